@@ -1,0 +1,74 @@
+# Shared by the scripts: where the project is, installing missing Debian packages, and a
+# private X server. Sourced, not run.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build="$root/build"
+
+# Packages to build the program and its tests.
+build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
+    libx11-dev libxtst-dev libgtest-dev libgmock-dev)
+# A private X server, for running without a display and for the tests.
+xserver_packages=(xvfb xauth)
+
+say() { printf '%s\n' "$*" >&2; }
+
+# Installs whichever of the given Debian packages are missing: as root directly, otherwise
+# through sudo where it works; if neither, prints the line to run and fails.
+need_packages() {
+    command -v dpkg-query >/dev/null || return 0  # not Debian: trust the machine
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
+            missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            sudo=(sudo)
+        else
+            say "Missing packages. Install them with:"
+            say "  sudo apt-get install -y ${missing[*]}"
+            exit 1
+        fi
+    fi
+    say "Installing ${missing[*]} ..."
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}" >/dev/null ||
+        { say "apt-get could not install ${missing[*]}"; exit 1; }
+}
+
+# Configures (once, or with new options) and builds into build/.
+build_project() {
+    need_packages "${build_packages[@]}"
+    if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        cmake -S "$root" -B "$build" "$@" >/dev/null
+    fi
+    cmake --build "$build" --parallel "$(nproc)" >/dev/null
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY; stop_xserver ends it.
+# The screen is larger than the window, so full-screen mode can be seen to change it.
+start_xserver() {
+    need_packages "${xserver_packages[@]}"
+    local fifo
+    fifo=$(mktemp -u) && mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
+        3>"$fifo" >/dev/null 2>&1 &
+    xserver_pid=$!
+    local number
+    if ! read -r -t 10 number <"$fifo"; then
+        rm -f "$fifo"
+        say "Xvfb did not start"
+        exit 1
+    fi
+    rm -f "$fifo"
+    export DISPLAY=":$number"
+    trap stop_xserver EXIT
+}
+
+stop_xserver() {
+    [ -n "${xserver_pid:-}" ] && kill "$xserver_pid" 2>/dev/null && wait "$xserver_pid" 2>/dev/null
+    xserver_pid=
+}

@@ -1,0 +1,71 @@
+#include "app/frame.h"
+
+#include "app/app_state.h"
+#include "app/camera.h"
+#include "platform/glut.h"
+#include "scene/cube.h"
+#include "scene/lighting.h"
+
+namespace {
+
+const GLfloat CorDeFundo[] = {0.0f, 0.0f, 0.0f, 1.0f};
+const GLfloat CorDosCubos[] = {0.5f, 0.3f, 0.0f};  // orange-brown
+
+// Cube centres: the first one nearer and to the right, the second farther and higher.
+const GLfloat PosicaoPrimeiroCubo[] = {1.0f, 0.0f, -5.0f};
+const GLfloat PosicaoSegundoCubo[] = {-1.0f, 2.0f, -8.0f};
+const GLfloat EixoDeRotacao[] = {0.0f, 1.0f, 0.0f};
+const double GrausPorQuadro = 1.0;
+
+void AplicaModoDeIluminacao() {
+    switch (ModoDeIluminacao) {
+        case ModoAmbiente:
+            DefineLuzAMBIENTE();
+            break;
+        case ModoDifuso:
+            DefineLuzDIFUSA();
+            break;
+        case ModoEspecular:
+            DefineLuzESPECULAR();
+            break;
+        default:
+            break;  // an unknown mode keeps the previous frame's lighting
+    }
+}
+
+// Translating before rotating makes the cube spin in place, about its own vertical axis.
+void DesenhaCuboEm(const GLfloat *posicao, double angY) {
+    glPushMatrix();
+    glTranslatef(posicao[0], posicao[1], posicao[2]);
+    glRotatef(static_cast<GLfloat>(angY), EixoDeRotacao[0], EixoDeRotacao[1], EixoDeRotacao[2]);
+    glColor3fv(CorDosCubos);
+    DesenhaCubo();
+    glPopMatrix();
+}
+
+}  // namespace
+
+void init() {
+    glClearColor(CorDeFundo[0], CorDeFundo[1], CorDeFundo[2], CorDeFundo[3]);
+    glShadeModel(GL_SMOOTH);
+    // Configured here, enabled by the lit modes: the material's ambient and diffuse colours
+    // follow the colour given to each cube.
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
+void display() {
+    static double angY = 0.0;  // never wrapped: double counts every degree exactly
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Before the camera, so the lights are placed under the identity view that the last
+    // PosicUser left, that is, in eye coordinates.
+    AplicaModoDeIluminacao();
+    PosicUser();
+    glMatrixMode(GL_MODELVIEW);
+    DesenhaCuboEm(PosicaoPrimeiroCubo, angY);
+    DesenhaCuboEm(PosicaoSegundoCubo, angY);
+    angY += GrausPorQuadro;
+    glutSwapBuffers();
+}

@@ -1,0 +1,28 @@
+#include "app/camera.h"
+#include "app/frame.h"
+#include "app/window.h"
+#include "platform/glut.h"
+
+namespace {
+
+// "Computação Gráfica - Exemplo de Iluminação" in Latin-1: freeglut hands the bytes to X as
+// they are, and X reads a window title as Latin-1, so the accents show as written.
+const char Titulo[] =
+    "Computa\xE7\xE3o Gr\xE1"
+    "fica - Exemplo de Ilumina\xE7\xE3o";
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    glutInit(&argc, argv);  // takes the toolkit's own options; the program has none
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowPosition(JanelaX, JanelaY);
+    glutInitWindowSize(JanelaLargura, JanelaAltura);
+    glutCreateWindow(Titulo);
+    init();
+    glutDisplayFunc(display);
+    glutReshapeFunc(reshape);
+    glutIdleFunc(display);  // draw continuously: a new frame as soon as the last one is shown
+    glutMainLoop();
+    return 0;
+}
