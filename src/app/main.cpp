@@ -1,5 +1,6 @@
 #include "app/camera.h"
 #include "app/frame.h"
+#include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv) {
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
+    glutKeyboardFunc(keyboard);
+    glutSpecialFunc(arrow_keys);
     glutIdleFunc(display);  // draw continuously: a new frame as soon as the last one is shown
     glutMainLoop();
     return 0;
