@@ -274,7 +274,8 @@ void LitFrames::ExpectTheModesLook() {
             ASSERT_TRUE(d[1] <= kTolerance && d[2] <= kTolerance && red_apart != saturated)
                 << what_ << ", " << PartName(model_[i]) << " at (" << i % kWidth << ", "
                 << i / kWidth << "): frame " << ToString(FrameAt(i)) << ", the other history "
-                << ToString(To8Bits(other[i].colour));
+                << ToString(To8Bits(other[i].colour))
+                << (saturated ? ", which should look the same" : ", which should differ in red");
         }
     }
 }
@@ -286,8 +287,9 @@ TEST_P(LitFrames, ShowWhatTheLightingEquationGives) {
     ExpectTheModesLook();
 }
 
-// Each angle shows two of the four side faces, each of them at two of the angles, and the
-// farther cube's bottom; no face tops a cube seen from the eye's height.
+// The last frames fall at 30, 120, 210 and 300 degrees: each shows two of the four side faces,
+// so each lit mode sees every side face at two of them, and the farther cube's bottom. The eye
+// is level with the nearer cube and below the farther one, so no top face ever shows.
 INSTANTIATE_TEST_SUITE_P(
     , LitFrames,
     ::testing::Values(LitCase{"AmbientAfterSpecularWithTheWhiteFlag", {{E, 0, 1}, {A, 1, 30}}},
