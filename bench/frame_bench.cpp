@@ -1,0 +1,53 @@
+// The program's frame (display) in each lighting mode, against the floor that no frame can go
+// below: the same window cleared as display clears it, and swapped. Floor and frame alternate,
+// one each per iteration, so whatever else the machine is doing weighs on both alike.
+
+#include <GL/glx.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/app_state.h"
+#include "app/frame.h"
+#include "platform/glut.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void FloorFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+// Swaps return before the work is done: wait until the pixels are drawn and the server has
+// put them in the window, so each frame is charged all of its own cost.
+double TimeFrame(void (*frame)()) {
+    const Clock::time_point start = Clock::now();
+    frame();
+    glFinish();
+    XSync(glXGetCurrentDisplay(), False);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Frame(benchmark::State &state, int mode) {
+    ModoDeIluminacao = mode;
+    LuzAmbEhMax = 0;
+    glutMainLoopEvent();  // take the exposures that other windows left
+    double floor = 0.0, frame = 0.0;
+    for (auto _ : state) {
+        floor += TimeFrame(FloorFrame);
+        const double seconds = TimeFrame(display);
+        frame += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["floor_us"] = floor * 1e6 / iterations;
+    state.counters["x_floor"] = frame / floor;
+}
+
+BENCHMARK_CAPTURE(Frame, ambient, ModoAmbiente)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, diffuse, ModoDifuso)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, specular, ModoEspecular)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

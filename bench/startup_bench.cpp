@@ -1,0 +1,254 @@
+// From starting a program to its first frame on the screen, and its peak resident memory: the
+// real program against minimal_window. Each iteration starts both, taking turns at going first,
+// so that they meet the same machine.
+//
+// "On the screen" is judged from outside and alike for both: the server reports damage to the
+// new window, that is an image put into it, and the window then holds a pixel that is not
+// black. Both first frames have colour (the cubes, the minimal window's clear colour); a window
+// nobody has drawn in yet reads as black.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// After its first frame each program is shown every look in turn, so that the program's peak
+// memory covers the lit modes and not only the start-up one. minimal_window has no keys, but
+// gets the same presses and the same time.
+const KeySym Looks[] = {XK_d, XK_1, XK_e, XK_1, XK_a};
+const std::chrono::milliseconds TimePerLook(40);
+const std::chrono::seconds Timeout(20);
+const unsigned BackdropWidth = 1000;  // more than the window, at the same corner
+const unsigned BackdropHeight = 800;
+
+struct Launch {
+    double first_frame_seconds = 0.0;
+    double peak_rss_mb = 0.0;
+};
+
+int IgnoreXError(Display *, XErrorEvent *) { return 0; }
+
+pid_t Spawn(const char *path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd <= 2; ++fd) {
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    }
+    char *argv[] = {const_cast<char *>(path), nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error(std::string("cannot start ") + path);
+    return pid;
+}
+
+bool Exited(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// The high-water mark of the program's resident set, in MB. Read from /proc, not from
+// wait4's rusage: that also counts the memory of the process before it ran the program's
+// image, which for a spawned child is the benchmark's own.
+double PeakResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            double kb = 0.0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    }
+    throw std::runtime_error("no VmHWM for the program");
+}
+
+void End(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// A second connection to the server, watching the windows that others create.
+class Watcher {
+  public:
+    Watcher() : display_(XOpenDisplay(nullptr)) {
+        if (display_ == nullptr) throw std::runtime_error("no X server on $DISPLAY");
+        int error_base = 0, major = 0, minor = 0;
+        if (!XDamageQueryExtension(display_, &damage_event_, &error_base) ||
+            !XTestQueryExtension(display_, &error_base, &error_base, &major, &minor)) {
+            throw std::runtime_error("the X server lacks DAMAGE or XTEST");
+        }
+        // A program that dies mid-launch takes its window with it; that is reported, not fatal.
+        previous_handler_ = XSetErrorHandler(IgnoreXError);
+        // A black backdrop where the programs open, repainted by the server when one of them
+        // goes: a new window shows what lies beneath until its first frame is put into it.
+        const Window root = DefaultRootWindow(display_);
+        const unsigned long black = BlackPixel(display_, DefaultScreen(display_));
+        backdrop_ = XCreateSimpleWindow(display_, root, 0, 0, BackdropWidth, BackdropHeight, 0,
+                                        black, black);
+        XSetWindowAttributes attributes;
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(display_, backdrop_, CWOverrideRedirect, &attributes);
+        XMapRaised(display_, backdrop_);
+        XSelectInput(display_, root, SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~Watcher() {
+        XDestroyWindow(display_, backdrop_);
+        XCloseDisplay(display_);
+        XSetErrorHandler(previous_handler_);
+    }
+    Watcher(const Watcher &) = delete;
+    Watcher &operator=(const Watcher &) = delete;
+
+    Launch Run(const char *path) {
+        Drain();
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = Spawn(path);
+        Launch launch;
+        try {
+            const Window window = WaitForFirstFrame(pid, start);
+            launch.first_frame_seconds =
+                std::chrono::duration<double>(Clock::now() - start).count();
+            ShowEveryLook(window);
+            launch.peak_rss_mb = PeakResidentMb(pid);
+        } catch (...) {
+            End(pid);
+            throw;
+        }
+        End(pid);
+        return launch;
+    }
+
+  private:
+    void Drain() {
+        XSync(display_, False);
+        XEvent event;
+        while (XPending(display_)) XNextEvent(display_, &event);
+    }
+
+    // The new top-level window, from its creation on; returns when it first shows colour.
+    Window WaitForFirstFrame(pid_t pid, Clock::time_point start) {
+        Window window = 0;
+        Damage damage = 0;
+        int width = 0, height = 0;
+        for (;;) {
+            XEvent event;
+            NextEvent(&event, pid, start + Timeout);
+            if (event.type == CreateNotify && window == 0 &&
+                event.xcreatewindow.window != backdrop_) {
+                window = event.xcreatewindow.window;
+                width = event.xcreatewindow.width;
+                height = event.xcreatewindow.height;
+                damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
+            } else if (event.type == MapNotify && event.xmap.window == window &&
+                       ShowsColour(window, width, height)) {
+                break;  // drawn before the damage watch began
+            } else if (event.type == damage_event_ + XDamageNotify &&
+                       reinterpret_cast<XDamageNotifyEvent &>(event).drawable == window) {
+                XDamageSubtract(display_, damage, None, None);
+                if (ShowsColour(window, width, height)) break;
+            }
+        }
+        XDamageDestroy(display_, damage);
+        return window;
+    }
+
+    void NextEvent(XEvent *event, pid_t pid, Clock::time_point deadline) {
+        while (!XPending(display_)) {
+            if (Exited(pid)) throw std::runtime_error("the program ended before its first frame");
+            if (Clock::now() > deadline) throw std::runtime_error("no first frame in time");
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, 10);
+        }
+        XNextEvent(display_, event);
+    }
+
+    bool ShowsColour(Window window, int width, int height) {
+        XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        const unsigned long colour = image->red_mask | image->green_mask | image->blue_mask;
+        bool found = false;
+        for (int y = 0; y < height && !found; ++y) {
+            for (int x = 0; x < width && !found; ++x) {
+                found = (XGetPixel(image, x, y) & colour) != 0;
+            }
+        }
+        XDestroyImage(image);
+        return found;
+    }
+
+    void ShowEveryLook(Window window) {
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        for (KeySym look : Looks) {
+            const KeyCode key = XKeysymToKeycode(display_, look);
+            XTestFakeKeyEvent(display_, key, True, CurrentTime);
+            XTestFakeKeyEvent(display_, key, False, CurrentTime);
+            XSync(display_, False);
+            std::this_thread::sleep_for(TimePerLook);
+        }
+    }
+
+    Display *display_;
+    Window backdrop_ = 0;
+    int damage_event_ = 0;
+    XErrorHandler previous_handler_ = nullptr;
+};
+
+void Startup(benchmark::State &state) {
+    try {
+        Watcher watcher;
+        Launch program, minimal;
+        bool program_first = true;
+        for (auto _ : state) {
+            Launch p, m;
+            if (program_first) {
+                p = watcher.Run(ILUMINACAO_PATH);
+                m = watcher.Run(MINIMAL_WINDOW_PATH);
+            } else {
+                m = watcher.Run(MINIMAL_WINDOW_PATH);
+                p = watcher.Run(ILUMINACAO_PATH);
+            }
+            program_first = !program_first;
+            program.first_frame_seconds += p.first_frame_seconds;
+            minimal.first_frame_seconds += m.first_frame_seconds;
+            program.peak_rss_mb += p.peak_rss_mb;
+            minimal.peak_rss_mb += m.peak_rss_mb;
+            state.SetIterationTime(p.first_frame_seconds);
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["minimal_ms"] = minimal.first_frame_seconds * 1e3 / n;
+        state.counters["x_minimal"] = program.first_frame_seconds / minimal.first_frame_seconds;
+        state.counters["rss_MB"] = program.peak_rss_mb / n;
+        state.counters["minimal_rss_MB"] = minimal.peak_rss_mb / n;
+        state.counters["rss_x_minimal"] = program.peak_rss_mb / minimal.peak_rss_mb;
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+BENCHMARK(Startup)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

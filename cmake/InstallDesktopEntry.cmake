@@ -1,0 +1,17 @@
+# Run by `cmake --install`: writes the menu entry with the program's installed path, which is
+# only known now (--prefix may differ from the configured prefix), and installs it.
+if(IS_ABSOLUTE "${ILUMINACAO_BINDIR}")
+  set(ILUMINACAO_EXEC "${ILUMINACAO_BINDIR}/iluminacao")
+else()
+  set(ILUMINACAO_EXEC "${CMAKE_INSTALL_PREFIX}/${ILUMINACAO_BINDIR}/iluminacao")
+endif()
+if(ILUMINACAO_EXEC MATCHES " ")
+  set(ILUMINACAO_EXEC "\"${ILUMINACAO_EXEC}\"")  # the entry's command line splits at spaces
+endif()
+configure_file("${ILUMINACAO_DESKTOP_IN}" "${ILUMINACAO_DESKTOP_OUT}/iluminacao.desktop" @ONLY)
+if(IS_ABSOLUTE "${ILUMINACAO_DATADIR}")
+  set(applications "${ILUMINACAO_DATADIR}/applications")
+else()
+  set(applications "${CMAKE_INSTALL_PREFIX}/${ILUMINACAO_DATADIR}/applications")
+endif()
+file(INSTALL "${ILUMINACAO_DESKTOP_OUT}/iluminacao.desktop" DESTINATION "${applications}")
