@@ -15,10 +15,10 @@
 namespace {
 
 const Rgb kBlack = {0, 0, 0};
-const Rgb kBase = {128, 77, 0};  // (0.5, 0.3, 0.0) in 8 bits
 
+// (0.5, 0.3, 0.0) in 8 bits is (127.5, 76.5, 0): either rounding of the halves is right.
 bool IsBase(const Rgb &c) {
-    return std::abs(c.r - kBase.r) <= 1 && std::abs(c.g - kBase.g) <= 1 && c.b == 0;
+    return std::abs(c.r - 127.5) < 1 && std::abs(c.g - 76.5) < 1 && c.b == 0;
 }
 
 struct Blob {
