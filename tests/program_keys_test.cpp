@@ -180,7 +180,7 @@ struct KeyStep {
 };
 
 TEST_F(DrivenProgram, EachKeyChangesWhatTheNextFramesShow) {
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(Start(false));
     const std::vector<KeyStep> steps = {
         {"at start-up", {}, Shown::kFlat},
         {"e", {XK_e}, Shown::kSpecular},
@@ -206,7 +206,7 @@ TEST_F(DrivenProgram, EachKeyChangesWhatTheNextFramesShow) {
 class UnderEitherSetUp : public DrivenProgram, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) {
-    Start(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     const Geometry screen = ScreenGeometry(display_);
     EXPECT_EQ(opened_.width, 700);
     EXPECT_EQ(opened_.height, 500);
@@ -260,7 +260,7 @@ TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
 }
 
 TEST_P(UnderEitherSetUp, ClosingTheWindowEndsTheProgramQuietly) {
-    Start(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     After({XK_e});  // a few frames drawn, with lighting on
     if (GetParam()) {
         AskWindowManagerToClose(display_, window_);

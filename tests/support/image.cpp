@@ -64,16 +64,22 @@ Image CaptureWindow(Display *display, Window window) {
 }
 
 Image CaptureLaterFrame(Display *display, Window window, int changes, double seconds) {
-    Image last = CaptureWindow(display, window);
-    for (int seen = 0; seen < changes; ++seen) {
+    Image last;
+    for (int seen = -1; seen < changes; ++seen) {  // first the picture as it is now
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         for (;;) {
-            Image next = CaptureWindow(display, window);
-            if (next.width != last.width || next.height != last.height ||
-                next.pixels != last.pixels) {
-                last = std::move(next);
-                break;
+            try {
+                Image next = CaptureWindow(display, window);
+                if (seen == -1 || next.width != last.width || next.height != last.height ||
+                    next.pixels != last.pixels) {
+                    last = std::move(next);
+                    break;
+                }
+            } catch (const std::runtime_error &) {
+                // The window shrank between the capture's size and pixel requests, or sticks
+                // out of the screen for a moment while a window manager moves it: X then
+                // reads none of it. The next try gets it.
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 throw std::runtime_error("the window's picture stopped changing");
