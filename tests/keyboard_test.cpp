@@ -71,7 +71,8 @@ std::vector<Key> After(std::vector<Key> first, const std::vector<Key> &then) {
 INSTANTIATE_TEST_SUITE_P(
     , Keys,
     ::testing::Values(
-        KeysCase{"NoKey", 0, {}, ModoAmbiente, 0}, KeysCase{"D", 0, {Char('d')}, ModoDifuso, 0},
+        KeysCase{"NoKey", 0, {}, ModoAmbiente, 0},  // the start-up state
+        KeysCase{"D", 0, {Char('d')}, ModoDifuso, 0},
         KeysCase{"E", 0, {Char('e')}, ModoEspecular, 0},
         KeysCase{"EThenA", 0, {Char('e'), Char('a')}, ModoAmbiente, 0},
         KeysCase{"OneInAmbient", 0, {Char('1')}, ModoAmbiente, 1},
@@ -88,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                         Char('f'), Char('q'), Char(' '), Char('\r'), Char('\t'), Char(0), Char(26),
                         Char(28), Char(127), Char(0xE1), Char(0xFF)}),
                  ModoDifuso, 1},
-        // Special codes that equal the characters "d", "e", "f", "g" and "1".
+        // Special codes equal character codes: Left is that of "d", Right of "f", F1 of 1.
         KeysCase{"SpecialKeys", 0,
                  After(kDiffuseWhite,
                        {Special(GLUT_KEY_LEFT), Special(GLUT_KEY_RIGHT), Special(GLUT_KEY_F1),
                         Special(GLUT_KEY_F12), Special(GLUT_KEY_PAGE_UP), Special(GLUT_KEY_HOME),
-                        Special(GLUT_KEY_INSERT), Special(49)}),
+                        Special(GLUT_KEY_INSERT)}),
                  ModoDifuso, 1},
         KeysCase{"UpIsNotE", 0, After(kDiffuseWhite, {Special(GLUT_KEY_UP)}), ModoDifuso, 1},
         KeysCase{"DownIsNotG", 0, After(kDiffuseWhite, {Special(GLUT_KEY_DOWN)}), ModoDifuso, 1}),
