@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -128,10 +129,9 @@ Display *OpenDisplay() {
     return XOpenDisplay(nullptr);
 }
 
-Program::Program(const std::vector<std::string> &arguments) {
-    const std::string directory = TemporaryDirectory();
-    stdout_path_ = directory + "/stdout";
-    stderr_path_ = directory + "/stderr";
+Program::Program(const std::vector<std::string> &arguments) : directory_(TemporaryDirectory()) {
+    stdout_path_ = directory_ + "/stdout";
+    stderr_path_ = directory_ + "/stderr";
     std::vector<std::string> words = {ILUMINACAO_PATH};
     words.insert(words.end(), arguments.begin(), arguments.end());
     pid_ = Spawn(words, environ, stdout_path_, stderr_path_);
@@ -142,6 +142,7 @@ Program::~Program() {
         Kill(SIGKILL);
         WaitForExit();
     }
+    std::filesystem::remove_all(directory_);
 }
 
 bool Program::Running() {
@@ -262,7 +263,9 @@ WindowManager::WindowManager(Display *display) : display_(display), home_(Tempor
     if (!ready) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
-        throw std::runtime_error("openbox did not start: " + ReadFile(home_ + "/stderr"));
+        const std::string output = ReadFile(home_ + "/stderr");
+        std::filesystem::remove_all(home_);
+        throw std::runtime_error("openbox did not start: " + output);
     }
 }
 
@@ -276,6 +279,7 @@ WindowManager::~WindowManager() {
         XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False));
     }
     XSync(display_, False);
+    std::filesystem::remove_all(home_);
 }
 
 bool WindowManagerRuns(Display *display) {

@@ -35,6 +35,7 @@ class Program {
     std::string Stderr() const;
 
   private:
+    std::string directory_;  // its output, removed with the object
     pid_t pid_ = -1;
     int status_ = -1;
     std::string stdout_path_, stderr_path_;
@@ -53,7 +54,7 @@ class WindowManager {
   private:
     Display *display_;
     pid_t pid_ = -1;
-    std::string home_;
+    std::string home_;  // its settings, cache and output, removed with the object
 };
 
 // Whether some client redirects the root window's map and configure requests, as a window
