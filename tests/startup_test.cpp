@@ -20,7 +20,7 @@ const std::string kTitleLatin1 =
 class StartedProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        display_ = XOpenDisplay(nullptr);
+        display_ = OpenDisplay();
         ASSERT_NE(display_, nullptr) << "no X server on $DISPLAY";
     }
     void TearDown() override {

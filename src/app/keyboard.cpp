@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
+#include "app/frame.h"
 #include "app/window.h"
 #include "platform/glut.h"
 
@@ -13,6 +14,19 @@ const unsigned char TeclaEsc = 27;
 void EscolheModo(int modo) {
     ModoDeIluminacao = modo;
     LuzAmbEhMax = 0;  // a new mode always starts with the dim ambient
+}
+
+// Down's work, done once as the idle callback. The toolkit reads every pending key before it
+// carries out the window requests that they made, and it carries out a switch to full screen
+// before moves and resizes: doing this one loop step later lets an Up read in the same batch
+// take effect first, and then be undone.
+void VoltaAJanelaInicial() {
+    glutIdleFunc(display);
+    // Moving or resizing a full-screen window first leaves full-screen mode; the toolkit does
+    // that through the window manager where there is one, by itself where there is none.
+    glutPositionWindow(JanelaX, JanelaY);
+    glutReshapeWindow(JanelaLargura, JanelaAltura);
+    display();
 }
 
 }  // namespace
@@ -41,14 +55,12 @@ void keyboard(unsigned char tecla, int, int) {
 void arrow_keys(int tecla, int, int) {
     switch (tecla) {
         case GLUT_KEY_UP:
+            glutIdleFunc(display);  // a Down read just before, not yet done, is dropped
             glutFullScreen();
             break;
         case GLUT_KEY_DOWN:
             glutInitWindowSize(JanelaLargura, JanelaAltura);  // only for windows made later
-            // Moving or resizing a window leaves full-screen mode; doing both puts it back
-            // where and as big as it opened, with or without a window manager.
-            glutPositionWindow(JanelaX, JanelaY);
-            glutReshapeWindow(JanelaLargura, JanelaAltura);
+            glutIdleFunc(VoltaAJanelaInicial);
             break;
         default:
             break;

@@ -24,5 +24,11 @@ struct Image {
 // processed everything sent so far.
 Image CaptureWindow(Display *display, Window window);
 
+// What the window shows once its picture has changed `changes` times since the call. For a
+// program that draws frame after frame, the last of those frames was started after the call,
+// so it shows the effect of any key pressed before the call. Captures that fail while the
+// window changes size are tried again. Throws if the picture stands still for `seconds`.
+Image CaptureLaterFrame(Display *display, Window window, int changes = 3, double seconds = 5);
+
 // Writes a binary PPM, for looking at a failing frame.
 void SavePpm(const Image &image, const std::string &path);

@@ -1,11 +1,18 @@
-// The real program, started as a user starts it, with its output caught and its window found.
+// The real program, started as a user starts it, with its output caught and its window found;
+// the keyboard and the window manager that a user drives it with.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Opens $DISPLAY for a test. An X error, such as asking about a window that has just closed,
+// is printed and ignored instead of ending the test process: the calls that fail return no
+// data, and the tests' own checks say what went wrong.
+Display *OpenDisplay();
 
 class Program {
   public:
@@ -28,10 +35,49 @@ class Program {
     std::string Stderr() const;
 
   private:
+    std::string directory_;  // its output, removed with the object
     pid_t pid_ = -1;
     int status_ = -1;
     std::string stdout_path_, stderr_path_;
 };
+
+// openbox, with its stock settings, managing $DISPLAY for as long as the object lives.
+class WindowManager {
+  public:
+    // Returns once openbox manages the screen, so windows opened from now on get a frame and
+    // the toolkit finds a window manager that does full screen; throws if it never does.
+    explicit WindowManager(Display *display);
+    ~WindowManager();  // ends it and waits until the screen is unmanaged again
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+  private:
+    Display *display_;
+    pid_t pid_ = -1;
+    std::string home_;  // its settings, cache and output, removed with the object
+};
+
+// Whether some client redirects the root window's map and configure requests, as a window
+// manager does.
+bool WindowManagerRuns(Display *display);
+
+// Calls done() every few milliseconds until it returns true (true) or the time is up (false).
+bool WaitUntil(const std::function<bool()> &done, double seconds = 5);
+
+// Gives the window the keyboard focus, as a window manager does on a click, and waits until
+// the server reports it there. Keys pressed with PressKeys then go to it.
+bool Focus(Display *display, Window window, double seconds = 5);
+
+// Presses and releases each key in turn through XTEST, as the keyboard does: real key events
+// from the server to the focused window, not events sent by a client. A symbol on the shifted
+// level of its key (XK_A, XK_exclam) is typed with Shift held. All are sent at once, so the
+// program may read them in one go.
+void PressKeys(Display *display, const std::vector<KeySym> &keys);
+
+// A window manager's close button: the WM_DELETE_WINDOW message it sends to the window.
+void SendDeleteWindow(Display *display, Window window);
+// Asks the running window manager to close the window (_NET_CLOSE_WINDOW, as a task bar does).
+void AskWindowManagerToClose(Display *display, Window window);
 
 // Every top-level window of the program whose process id is pid (_NET_WM_PID), or, where the
 // toolkit sets none, every top-level window with a title.
@@ -42,6 +88,14 @@ std::string TitleBytes(Display *display, Window window, std::string *type = null
 
 struct Geometry {
     int x, y, width, height;
+    bool operator==(const Geometry &o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+    bool operator!=(const Geometry &o) const { return !(*this == o); }
 };
-// Where the window's drawable area is on the screen, and its size.
+std::string ToString(const Geometry &g);
+// Where the window's drawable area is on the screen, and its size; all 0 if there is no such
+// window.
 Geometry WindowGeometry(Display *display, Window window);
+// The whole screen, which a full-screen window covers.
+Geometry ScreenGeometry(Display *display);

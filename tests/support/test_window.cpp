@@ -38,5 +38,8 @@ void OpenTestWindow(int width, int height) {
 
 Image CaptureTestWindow() {
     glFinish();
-    return CaptureWindow(glXGetCurrentDisplay(), glXGetCurrentDrawable());
+    return CaptureWindow(TestDisplay(), TestWindow());
 }
+
+Display *TestDisplay() { return glXGetCurrentDisplay(); }
+Window TestWindow() { return glXGetCurrentDrawable(); }

@@ -8,5 +8,9 @@
 // and waits until the server shows it. Once per process: each test runs in a process of its own.
 void OpenTestWindow(int width = 700, int height = 500);
 
+// The window as the X server knows it, on the toolkit's own connection to the server.
+Display *TestDisplay();
+Window TestWindow();
+
 // What the window shows now, read through X: the frame that the last swap put there.
 Image CaptureTestWindow();
