@@ -20,8 +20,6 @@
 #include <stdexcept>
 #include <thread>
 
-extern char **environ;
-
 namespace {
 
 std::string ReadFile(const std::string &path) {
