@@ -2,10 +2,10 @@
 // everything else, and where the toolkit cannot go on it says so itself and exits with 1.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 // After gtest: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,7 +29,7 @@ void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
 class StartedWith : public ::testing::TestWithParam<RunCase> {
   protected:
     void SetUp() override {
-        display_ = XOpenDisplay(nullptr);
+        display_ = OpenDisplay();
         ASSERT_NE(display_, nullptr) << "no X server on $DISPLAY";
     }
     void TearDown() override {
@@ -65,8 +65,9 @@ TEST_P(StartedWith, RunsAsWithoutThemAndSaysNothing) {
 
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(program.Running()) << "stderr: " << program.Stderr();
-    program.Kill(SIGTERM);
-    program.WaitForExit();
+    ASSERT_TRUE(Focus(display_, window));
+    PressKeys(display_, {XK_Escape});
+    EXPECT_EQ(program.WaitForExit(), 0);
     // With -gldebug the toolkit prints every OpenGL error after each frame, so silence also
     // means the frames raised none.
     EXPECT_EQ(program.Stdout(), "");
