@@ -62,6 +62,7 @@ std::vector<Blob> Blobs(const Image &image, const std::vector<float> &depth) {
             blob.cy += y;
             blob.depth += depth[i];
             const int neighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            // cppcheck-suppress constVariable ; n already is a reference to a const array
             for (const auto &n : neighbours) {
                 if (n[0] < 0 || n[1] < 0 || n[0] >= image.width || n[1] >= image.height) continue;
                 const int j = n[1] * image.width + n[0];
@@ -72,9 +73,10 @@ std::vector<Blob> Blobs(const Image &image, const std::vector<float> &depth) {
                 }
             }
         }
-        blob.cx /= blob.count;
-        blob.cy /= blob.count;
-        blob.depth /= blob.count;
+        const auto pixels = static_cast<double>(blob.count);
+        blob.cx /= pixels;
+        blob.cy /= pixels;
+        blob.depth /= pixels;
         blobs.push_back(blob);
     }
     std::sort(blobs.begin(), blobs.end(),

@@ -212,6 +212,7 @@ TEST_P(Arrows, UpGoesFullScreenAndDownBringsBackTheWindowAsItOpened) {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutTimerFunc(0, Tick, 0);
     glutMainLoop();
+    run = nullptr;
     EXPECT_EQ(r.next, r.steps.size());
 }
 

@@ -107,17 +107,17 @@ std::vector<char> Interior(const std::vector<ModelPixel> &model) {
     for (int i = kReach; i < kWidth * kHeight - kReach; ++i) {
         const int x = i % kWidth;
         if (x < kReach || x >= kWidth - kReach) continue;
-        char same = 1;
-        for (int d = -kReach; d <= kReach; ++d) same &= part[i + d] == part[i];
-        across[i] = same;
+        bool same = true;
+        for (int d = -kReach; d <= kReach; ++d) same = same && part[i + d] == part[i];
+        across[i] = same ? 1 : 0;
     }
     for (int i = kReach * kWidth; i < (kHeight - kReach) * kWidth; ++i) {
-        char same = 1;
+        bool same = true;
         for (int d = -kReach; d <= kReach; ++d) {
             const int j = i + d * kWidth;
-            same &= across[j] & (part[j] == part[i]);
+            same = same && across[j] != 0 && part[j] == part[i];
         }
-        inside[i] = same;
+        inside[i] = same ? 1 : 0;
     }
     return inside;
 }
@@ -152,8 +152,8 @@ class LitFrames : public ::testing::TestWithParam<LitCase> {
     }
 
     std::vector<ModelPixel> Model(bool specular_ran) const {
-        const std::vector<CubeInstance> cubes = {{kNearCentre, double(angle_)},
-                                                 {kFarCentre, double(angle_)}};
+        const std::vector<CubeInstance> cubes = {{kNearCentre, static_cast<double>(angle_)},
+                                                 {kFarCentre, static_cast<double>(angle_)}};
         return ModelFrame(kCamera, cubes, kCubeColour, SetupFor(last_, specular_ran), kQuadSplit);
     }
 

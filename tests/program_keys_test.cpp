@@ -250,6 +250,17 @@ TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
     PressKeys(display_, {XK_Down});
     EXPECT_TRUE(Settles(opened_)) << "after a move and Down: " << ToString(Now());
 
+    // Resized, then full screen: Down brings back the window as it opened, not as it was
+    // before Up. (Without a window manager the toolkit's full screen covers the screen only
+    // from where the window opened, so it is not moved here.)
+    XResizeWindow(display_, window_, elsewhere.width, elsewhere.height);
+    XSync(display_, False);
+    EXPECT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }));
+    PressKeys(display_, {XK_Up});
+    EXPECT_TRUE(Settles(screen)) << "after a resize and Up: " << ToString(Now());
+    PressKeys(display_, {XK_Down});
+    EXPECT_TRUE(Settles(opened_)) << "after a resize, Up and Down: " << ToString(Now());
+
     // Pressed at once, the two are likely read in one batch of events.
     PressKeys(display_, {XK_Up, XK_Down});
     EXPECT_TRUE(Settles(opened_)) << "after Up and Down at once: " << ToString(Now());

@@ -16,7 +16,6 @@
 namespace {
 
 using Vec4 = std::array<float, 4>;
-using ::testing::ElementsAreArray;
 using ::testing::FloatEq;
 using ::testing::Pointwise;
 

@@ -76,3 +76,11 @@ stop_xserver() {
     [ -n "${xserver_pid:-}" ] && kill "$xserver_pid" 2>/dev/null && wait "$xserver_pid" 2>/dev/null
     xserver_pid=
 }
+
+# What the sanitized program and tests read from the environment; the tests hand it on to
+# the program they start. Findings end the process with status 1 and a report on stderr.
+use_sanitizer_options() {
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+    export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+}

@@ -16,14 +16,19 @@ void EscolheModo(int modo) {
     LuzAmbEhMax = 0;  // a new mode always starts with the dim ambient
 }
 
-// Down's work, done once as the idle callback. The toolkit reads every pending key before it
+// Down's work, done as the idle callback. The toolkit reads every pending key before it
 // carries out the window requests that they made, and it carries out a switch to full screen
 // before moves and resizes: doing this one loop step later lets an Up read in the same batch
 // take effect first, and then be undone.
 void VoltaAJanelaInicial() {
+    if (glutGet(GLUT_FULL_SCREEN)) {
+        // A step of its own: with no window manager, leaving full screen gives the window back
+        // the size it had before Up, and in the same step that size would win over ours.
+        glutLeaveFullScreen();
+        display();
+        return;
+    }
     glutIdleFunc(display);
-    // Moving or resizing a full-screen window first leaves full-screen mode; the toolkit does
-    // that through the window manager where there is one, by itself where there is none.
     glutPositionWindow(JanelaX, JanelaY);
     glutReshapeWindow(JanelaLargura, JanelaAltura);
     display();

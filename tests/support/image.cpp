@@ -52,9 +52,10 @@ Image CaptureWindow(Display *display, Window window) {
         const auto *row = reinterpret_cast<const uint8_t *>(ximage->data) +
                           static_cast<size_t>(y) * ximage->bytes_per_line;
         for (int x = 0; x < image.width; ++x) {
-            const unsigned long p = direct ? static_cast<unsigned long>(row[4 * x]) |
-                                                 row[4 * x + 1] << 8 | row[4 * x + 2] << 16 |
-                                                 static_cast<unsigned long>(row[4 * x + 3]) << 24
+            const uint8_t *bytes = row + 4 * static_cast<size_t>(x);
+            const unsigned long p = direct ? static_cast<unsigned long>(bytes[0]) | bytes[1] << 8 |
+                                                 bytes[2] << 16 |
+                                                 static_cast<unsigned long>(bytes[3]) << 24
                                            : XGetPixel(ximage, x, y);
             image.pixels[static_cast<size_t>(y) * image.width + x] = {red(p), green(p), blue(p)};
         }

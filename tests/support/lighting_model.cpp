@@ -155,7 +155,6 @@ std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeI
             const double ndc_x = 2.0 * (x + 0.5) / camera.width - 1.0;
             const double ndc_y = 2.0 * (camera.height - row - 0.5) / camera.height - 1.0;
             const Vec3 ray = {ndc_x * camera.aspect * tan_half, ndc_y * tan_half, -1.0};
-            ModelPixel &out = frame[static_cast<size_t>(row) * camera.width + x];
             double nearest = 1e300;
             for (size_t i = 0; i < cubes.size(); ++i) {
                 if (Misses(ray, cubes[i].centre)) continue;
@@ -181,8 +180,9 @@ std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeI
                     }
                 }
                 const auto &cc = corner_colours[i][e.face];
-                out = {static_cast<int>(i), e.face,
-                       best_w[0] * cc[best[0]] + best_w[1] * cc[best[1]] + best_w[2] * cc[best[2]]};
+                frame[static_cast<size_t>(row) * camera.width + x] = {
+                    static_cast<int>(i), e.face,
+                    best_w[0] * cc[best[0]] + best_w[1] * cc[best[1]] + best_w[2] * cc[best[2]]};
             }
         }
     }

@@ -20,8 +20,6 @@
 #include <stdexcept>
 #include <thread>
 
-extern char **environ;
-
 namespace {
 
 std::string ReadFile(const std::string &path) {
@@ -61,7 +59,7 @@ std::string FindOnPath(const std::string &name) {
     std::istringstream folders(path ? path : "/usr/bin:/bin");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        const std::string candidate = folder + "/" + name;
+        std::string candidate = folder + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     throw std::runtime_error(name + " is not installed");

@@ -30,6 +30,7 @@ class Program {
     int WaitForExit(double seconds = 10);
     bool Running();
     void Kill(int signal);
+    pid_t Pid() const { return pid_; }  // for reading its /proc entries
 
     std::string Stdout() const;
     std::string Stderr() const;
