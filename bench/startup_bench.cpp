@@ -30,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 extern char **environ;
 
@@ -134,9 +135,8 @@ class Watcher {
         const pid_t pid = Spawn(path);
         Launch launch;
         try {
-            const Window window = WaitForFirstFrame(pid, start);
-            launch.first_frame_seconds =
-                std::chrono::duration<double>(Clock::now() - start).count();
+            const auto [window, shown] = WaitForFirstFrame(pid, start);
+            launch.first_frame_seconds = std::chrono::duration<double>(shown - start).count();
             ShowEveryLook(window);
             launch.peak_rss_mb = PeakResidentMb(pid);
         } catch (...) {
@@ -154,31 +154,34 @@ class Watcher {
         while (XPending(display_)) XNextEvent(display_, &event);
     }
 
-    // The new top-level window, from its creation on; returns when it first shows colour.
-    Window WaitForFirstFrame(pid_t pid, Clock::time_point start) {
+    // The new top-level window, from its creation on, and when the server reported the damage
+    // that first brought it colour. The time is that of the report, not of the end of the check:
+    // the check takes longer where the first colour lies further from the corner, as the cubes'
+    // does. The watch begins as the window is created, before it can be drawn in; were it late,
+    // every program here draws without pause, so the next frame would be seen.
+    std::pair<Window, Clock::time_point> WaitForFirstFrame(pid_t pid, Clock::time_point start) {
         Window window = 0;
         Damage damage = 0;
         int width = 0, height = 0;
         for (;;) {
             XEvent event;
             NextEvent(&event, pid, start + Timeout);
+            const Clock::time_point reported = Clock::now();
             if (event.type == CreateNotify && window == 0 &&
                 event.xcreatewindow.window != backdrop_) {
                 window = event.xcreatewindow.window;
                 width = event.xcreatewindow.width;
                 height = event.xcreatewindow.height;
                 damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
-            } else if (event.type == MapNotify && event.xmap.window == window &&
-                       ShowsColour(window, width, height)) {
-                break;  // drawn before the damage watch began
             } else if (event.type == damage_event_ + XDamageNotify &&
                        reinterpret_cast<XDamageNotifyEvent &>(event).drawable == window) {
                 XDamageSubtract(display_, damage, None, None);
-                if (ShowsColour(window, width, height)) break;
+                if (ShowsColour(window, width, height)) {
+                    XDamageDestroy(display_, damage);
+                    return {window, reported};
+                }
             }
         }
-        XDamageDestroy(display_, damage);
-        return window;
     }
 
     void NextEvent(XEvent *event, pid_t pid, Clock::time_point deadline) {
