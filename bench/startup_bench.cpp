@@ -274,6 +274,6 @@ void Startup(benchmark::State &state) {
     }
 }
 
-BENCHMARK(Startup)->UseManualTime()->Iterations(ContenderCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(Startup)->UseManualTime()->Iterations(2 * ContenderCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
