@@ -110,12 +110,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             std::printf("      %.0f us a frame, the floor %.0f us\n", Figure(name, "time").median,
                         Figure(name, "floor_us").median);
         }
-        if (!Line("start-up to first frame", "Startup", "x_minimal", 1.10)) return;
-        std::printf("      %.1f ms, minimal_window %.1f ms\n", Figure("Startup", "time").median,
-                    Figure("Startup", "minimal_ms").median);
-        Line("peak resident memory", "Startup", "rss_x_minimal", 1.30);
-        std::printf("      %.1f MB, minimal_window %.1f MB\n", Figure("Startup", "rss_MB").median,
-                    Figure("Startup", "minimal_rss_MB").median);
+        StartupLines("start-up to first frame", "ms", 1.10);
+        StartupLines("peak resident memory", "MB", 1.30);
     }
 
   private:
@@ -128,7 +124,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         return SpreadOf(values);
     }
 
-    // False when the benchmark did not run (filtered out, or failed).
+    // False when the benchmark did not run (filtered out, or failed). A ratio with no target
+    // (0) is shown for comparison only.
     bool Line(const std::string &what, const std::string &benchmark, const std::string &ratio,
               double target) {
         if (repetitions_[benchmark].empty()) {
@@ -136,9 +133,24 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             return false;
         }
         const Spread s = Figure(benchmark, ratio);
-        std::printf("  %-26s %.3fx  [%.3f-%.3f]  target %.2fx: %s\n", what.c_str(), s.median, s.low,
-                    s.high, target, s.median <= target ? "met" : "MISSED");
+        std::printf("  %-26s %.3fx  [%.3f-%.3f]", what.c_str(), s.median, s.low, s.high);
+        if (target > 0.0) {
+            std::printf("  target %.2fx: %s", target, s.median <= target ? "met" : "MISSED");
+        }
+        std::printf("\n");
         return true;
+    }
+
+    // A start-up figure ("ms" or "MB") of the program against both minimal programs: the
+    // target is against the one that draws nothing; the one that draws a triangle shows how much
+    // of the rest any drawing costs.
+    void StartupLines(const std::string &what, const std::string &unit, double target) {
+        if (!Line(what, "Startup", unit + "_x_minimal", target)) return;
+        Line("  against one triangle", "Startup", unit + "_x_triangle", 0.0);
+        std::printf("      %.1f %s, minimal_window %.1f %s, minimal_triangle %.1f %s\n",
+                    Figure("Startup", unit).median, unit.c_str(),
+                    Figure("Startup", "minimal_" + unit).median, unit.c_str(),
+                    Figure("Startup", "triangle_" + unit).median, unit.c_str());
     }
 
     std::string load_before_;

@@ -1,10 +1,16 @@
 // From starting a program to its first frame on the screen, and its peak resident memory: the
-// real program against minimal_window. Each iteration starts both, taking turns at going first,
-// so that they meet the same machine.
+// real program against minimal_window, and against minimal_triangle, which shows what drawing
+// anything at all costs. Each iteration starts all three, taking turns at going first, so that
+// they meet the same machine.
 //
-// "On the screen" is judged from outside and alike for both: the server reports damage to the
+// Mesa keeps most of what llvmpipe compiles for drawing in an on-disk cache
+// (~/.cache/mesa_shader_cache); a program that finds its shaders there skips most of that work.
+// Each program is started once, untimed, before the first measurement, so that all of them meet
+// a warm cache.
+//
+// "On the screen" is judged from outside and alike for all: the server reports damage to the
 // new window, that is an image put into it, and the window then holds a pixel that is not
-// black. Both first frames have colour (the cubes, the minimal window's clear colour); a window
+// black. Every first frame has colour (the cubes, the minimal windows' clear colour); a window
 // nobody has drawn in yet reads as black.
 
 #include <X11/Xlib.h>
@@ -24,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 extern char **environ;
 
@@ -32,8 +39,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // After its first frame each program is shown every look in turn, so that the program's peak
-// memory covers the lit modes and not only the start-up one. minimal_window has no keys, but
-// gets the same presses and the same time.
+// memory covers the lit modes and not only the start-up one. The minimal programs have no keys,
+// but get the same presses and the same time.
 const KeySym Looks[] = {XK_d, XK_1, XK_e, XK_1, XK_a};
 const std::chrono::milliseconds TimePerLook(40);
 const std::chrono::seconds Timeout(20);
@@ -128,9 +135,8 @@ class Watcher {
         const pid_t pid = Spawn(path);
         Launch launch;
         try {
-            const Window window = WaitForFirstFrame(pid, start);
-            launch.first_frame_seconds =
-                std::chrono::duration<double>(Clock::now() - start).count();
+            const auto [window, shown] = WaitForFirstFrame(pid, start);
+            launch.first_frame_seconds = std::chrono::duration<double>(shown - start).count();
             ShowEveryLook(window);
             launch.peak_rss_mb = PeakResidentMb(pid);
         } catch (...) {
@@ -148,31 +154,34 @@ class Watcher {
         while (XPending(display_)) XNextEvent(display_, &event);
     }
 
-    // The new top-level window, from its creation on; returns when it first shows colour.
-    Window WaitForFirstFrame(pid_t pid, Clock::time_point start) {
+    // The new top-level window, from its creation on, and when the server reported the damage
+    // that first brought it colour. The time is that of the report, not of the end of the check:
+    // the check takes longer where the first colour lies further from the corner, as the cubes'
+    // does. The watch begins as the window is created, before it can be drawn in; were it late,
+    // every program here draws without pause, so the next frame would be seen.
+    std::pair<Window, Clock::time_point> WaitForFirstFrame(pid_t pid, Clock::time_point start) {
         Window window = 0;
         Damage damage = 0;
         int width = 0, height = 0;
         for (;;) {
             XEvent event;
             NextEvent(&event, pid, start + Timeout);
+            const Clock::time_point reported = Clock::now();
             if (event.type == CreateNotify && window == 0 &&
                 event.xcreatewindow.window != backdrop_) {
                 window = event.xcreatewindow.window;
                 width = event.xcreatewindow.width;
                 height = event.xcreatewindow.height;
                 damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
-            } else if (event.type == MapNotify && event.xmap.window == window &&
-                       ShowsColour(window, width, height)) {
-                break;  // drawn before the damage watch began
             } else if (event.type == damage_event_ + XDamageNotify &&
                        reinterpret_cast<XDamageNotifyEvent &>(event).drawable == window) {
                 XDamageSubtract(display_, damage, None, None);
-                if (ShowsColour(window, width, height)) break;
+                if (ShowsColour(window, width, height)) {
+                    XDamageDestroy(display_, damage);
+                    return {window, reported};
+                }
             }
         }
-        XDamageDestroy(display_, damage);
-        return window;
     }
 
     void NextEvent(XEvent *event, pid_t pid, Clock::time_point deadline) {
@@ -217,38 +226,54 @@ class Watcher {
     XErrorHandler previous_handler_ = nullptr;
 };
 
+// The real program first: the figures of the others are compared with its own.
+struct Contender {
+    const char *path;
+    const char *name;
+};
+const Contender Contenders[] = {
+    {ILUMINACAO_PATH, "iluminacao"},
+    {MINIMAL_WINDOW_PATH, "minimal"},
+    {MINIMAL_TRIANGLE_PATH, "triangle"},
+};
+const int ContenderCount = sizeof Contenders / sizeof Contenders[0];
+
 void Startup(benchmark::State &state) {
     try {
         Watcher watcher;
-        Launch program, minimal;
-        bool program_first = true;
+        static bool cache_warm = false;
+        if (!cache_warm) {
+            for (const Contender &contender : Contenders) watcher.Run(contender.path);
+            cache_warm = true;
+        }
+        Launch totals[ContenderCount];
+        int first = 0;
         for (auto _ : state) {
-            Launch p, m;
-            if (program_first) {
-                p = watcher.Run(ILUMINACAO_PATH);
-                m = watcher.Run(MINIMAL_WINDOW_PATH);
-            } else {
-                m = watcher.Run(MINIMAL_WINDOW_PATH);
-                p = watcher.Run(ILUMINACAO_PATH);
+            for (int k = 0; k < ContenderCount; ++k) {
+                const int i = (first + k) % ContenderCount;
+                const Launch launch = watcher.Run(Contenders[i].path);
+                totals[i].first_frame_seconds += launch.first_frame_seconds;
+                totals[i].peak_rss_mb += launch.peak_rss_mb;
+                if (i == 0) state.SetIterationTime(launch.first_frame_seconds);
             }
-            program_first = !program_first;
-            program.first_frame_seconds += p.first_frame_seconds;
-            minimal.first_frame_seconds += m.first_frame_seconds;
-            program.peak_rss_mb += p.peak_rss_mb;
-            minimal.peak_rss_mb += m.peak_rss_mb;
-            state.SetIterationTime(p.first_frame_seconds);
+            first = (first + 1) % ContenderCount;
         }
         const double n = static_cast<double>(state.iterations());
-        state.counters["minimal_ms"] = minimal.first_frame_seconds * 1e3 / n;
-        state.counters["x_minimal"] = program.first_frame_seconds / minimal.first_frame_seconds;
-        state.counters["rss_MB"] = program.peak_rss_mb / n;
-        state.counters["minimal_rss_MB"] = minimal.peak_rss_mb / n;
-        state.counters["rss_x_minimal"] = program.peak_rss_mb / minimal.peak_rss_mb;
+        state.counters["ms"] = totals[0].first_frame_seconds * 1e3 / n;
+        state.counters["MB"] = totals[0].peak_rss_mb / n;
+        for (int i = 1; i < ContenderCount; ++i) {
+            const std::string name = Contenders[i].name;
+            state.counters[name + "_ms"] = totals[i].first_frame_seconds * 1e3 / n;
+            state.counters[name + "_MB"] = totals[i].peak_rss_mb / n;
+            state.counters["ms_x_" + name] =
+                totals[0].first_frame_seconds / totals[i].first_frame_seconds;
+            state.counters["MB_x_" + name] = totals[0].peak_rss_mb / totals[i].peak_rss_mb;
+        }
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
 }
 
-BENCHMARK(Startup)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(Startup)->UseManualTime()->Iterations(2 * ContenderCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
