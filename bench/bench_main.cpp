@@ -1,52 +1,19 @@
 // Runs the benchmarks in one window and sums them up: each figure as a ratio to its floor, the
 // median over repetitions that run interleaved in random order, beside its target.
 
-#include <GL/glx.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/camera.h"
 #include "app/frame.h"
-#include "bench_window.h"
-#include "platform/glut.h"
-
-void OpenBenchWindow() {
-    static int argc = 1;
-    static char name[] = "iluminacao_bench";
-    static char *argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowPosition(0, 0);
-    glutInitWindowSize(700, 500);
-    glutCreateWindow("iluminacao_bench");
-    glutDisplayFunc([] {});  // the benchmarks draw when they choose
-
-    Display *display = glXGetCurrentDisplay();
-    const Window window = glXGetCurrentDrawable();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        glutMainLoopEvent();
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
-        if (attributes.map_state == IsViewable) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("the benchmark window was never shown");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    init();
-    reshape(700, 500);
-}
+#include "support/test_window.h"
 
 namespace {
 
@@ -172,7 +139,9 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
 
-    OpenBenchWindow();
+    OpenTestWindow();
+    init();
+    reshape(700, 500);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

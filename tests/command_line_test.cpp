@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/x_server_test.h"
 
 namespace {
 
@@ -26,17 +27,7 @@ struct RunCase {
 
 void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
 
-class StartedWith : public ::testing::TestWithParam<RunCase> {
-  protected:
-    void SetUp() override {
-        display_ = OpenDisplay();
-        ASSERT_NE(display_, nullptr) << "no X server on $DISPLAY";
-    }
-    void TearDown() override {
-        if (display_) XCloseDisplay(display_);
-    }
-    Display *display_ = nullptr;
-};
+class StartedWith : public XServerTest, public ::testing::WithParamInterface<RunCase> {};
 
 // Whether the window asks to start iconified: the one trace of -iconic that a server without
 // a window manager keeps, since it maps the window all the same.

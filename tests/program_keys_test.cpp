@@ -13,6 +13,7 @@
 
 #include "support/image.h"
 #include "support/program.h"
+#include "support/x_server_test.h"
 
 namespace {
 
@@ -119,16 +120,12 @@ bool Within(double value, double low, double high) {
            << "the scene is not laid out on the whole window: " << ToString(l);
 }
 
-class DrivenProgram : public ::testing::Test {
+class DrivenProgram : public XServerTest {
   protected:
-    void SetUp() override {
-        display_ = OpenDisplay();
-        ASSERT_NE(display_, nullptr) << "no X server on $DISPLAY";
-    }
     void TearDown() override {
         program_.reset();
         window_manager_.reset();
-        XCloseDisplay(display_);
+        XServerTest::TearDown();
     }
 
     // Starts the program, under openbox if asked, and gives its window the keyboard.
@@ -166,7 +163,6 @@ class DrivenProgram : public ::testing::Test {
         EXPECT_EQ(program_->Stderr(), "");
     }
 
-    Display *display_ = nullptr;
     std::unique_ptr<WindowManager> window_manager_;
     std::unique_ptr<Program> program_;
     Window window_ = 0;

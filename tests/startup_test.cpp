@@ -9,6 +9,7 @@
 
 #include "support/image.h"
 #include "support/program.h"
+#include "support/x_server_test.h"
 
 namespace {
 
@@ -17,17 +18,7 @@ const std::string kTitleLatin1 =
     "Computa\xE7\xE3o Gr\xE1"
     "fica - Exemplo de Ilumina\xE7\xE3o";
 
-class StartedProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        display_ = OpenDisplay();
-        ASSERT_NE(display_, nullptr) << "no X server on $DISPLAY";
-    }
-    void TearDown() override {
-        if (display_) XCloseDisplay(display_);
-    }
-    Display *display_ = nullptr;
-};
+class StartedProgram : public XServerTest {};
 
 TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsLatin1Title) {
     Program program;

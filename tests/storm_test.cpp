@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/x_server_test.h"
 
 namespace {
 
@@ -214,17 +215,7 @@ class Storm {
     long bursts_ = 0, keys_ = 0, modified_ = 0, ups_ = 0, downs_ = 0, resizes_ = 0, exposes_ = 0;
 };
 
-class StormTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        display_ = OpenDisplay();
-        ASSERT_NE(display_, nullptr) << "no X server on $DISPLAY";
-    }
-    void TearDown() override {
-        if (display_) XCloseDisplay(display_);
-    }
-    Display *display_ = nullptr;
-};
+class StormTest : public XServerTest {};
 
 TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
     const double seconds =
