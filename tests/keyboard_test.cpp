@@ -17,6 +17,7 @@
 #include "platform/glut.h"
 #include "support/program.h"
 #include "support/test_window.h"
+#include "support/x_server_test.h"
 
 namespace {
 
@@ -173,20 +174,19 @@ void Tick(int) {
     glutTimerFunc(5, Tick, 0);
 }
 
-class Arrows : public ::testing::TestWithParam<std::tuple<ArrowsCase, bool>> {
+class Arrows : public XServerTest,
+               public ::testing::WithParamInterface<std::tuple<ArrowsCase, bool>> {
   protected:
     void SetUp() override {
-        display_ = OpenDisplay();
-        ASSERT_NE(display_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(XServerTest::SetUp());
         if (std::get<1>(GetParam())) {
             window_manager_ = std::make_unique<WindowManager>(display_);
         }
     }
     void TearDown() override {
         window_manager_.reset();
-        XCloseDisplay(display_);
+        XServerTest::TearDown();
     }
-    Display *display_ = nullptr;
     std::unique_ptr<WindowManager> window_manager_;
 };
 

@@ -22,7 +22,7 @@ namespace {
 struct Look {
     int width = 0, height = 0;
     long lit = 0;              // pixels that are not the black background
-    long off_base = 0;         // lit pixels that are not the flat base colour (128, 77, 0)
+    long off_base = 0;         // lit pixels off the flat base colour, 8-bit (127.5, 76.5, 0)
     int max_blue = 0;          // the cubes have no blue: only a specular highlight brings it
     long unsaturated_red = 0;  // lit pixels whose red is below 255
     size_t shades = 0;         // distinct lit colours
@@ -50,7 +50,7 @@ Look LookAt(const Image &frame) {
             const Rgb &c = frame.at(x, y);
             if (c == Rgb{0, 0, 0}) continue;
             ++l.lit;
-            l.off_base += std::abs(c.r - 128) > 1 || std::abs(c.g - 77) > 1 || c.b != 0;
+            l.off_base += std::abs(c.r - 127.5) > 1 || std::abs(c.g - 76.5) > 1 || c.b != 0;
             l.max_blue = std::max(l.max_blue, c.b);
             l.unsaturated_red += c.r < 255;
             shades.insert(c.r << 16 | c.g << 8 | c.b);
