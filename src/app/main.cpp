@@ -3,11 +3,12 @@
 #include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
+#include "platform/window_title.h"
 
 namespace {
 
-// "Computação Gráfica - Exemplo de Iluminação" in Latin-1: freeglut hands the bytes to X as
-// they are, and X reads a window title as Latin-1, so the accents show as written.
+// "Computação Gráfica - Exemplo de Iluminação" in Latin-1, as the toolkit hands it on; the
+// platform gives it again in the encodings its window system reads besides.
 const char Titulo[] =
     "Computa\xE7\xE3o Gr\xE1"
     "fica - Exemplo de Ilumina\xE7\xE3o";
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     glutInitWindowPosition(JanelaX, JanelaY);
     glutInitWindowSize(JanelaLargura, JanelaAltura);
     glutCreateWindow(Titulo);
+    DefineTituloDaJanela(Titulo);
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
