@@ -34,7 +34,8 @@ TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
     EXPECT_EQ(g.width, 700);
     EXPECT_EQ(g.height, 500);
 
-    // X reads a STRING as Latin-1; window managers that read UTF-8 find the UTF8_STRING ones.
+    // X reads a STRING as Latin-1; window managers that read UTF-8 find the UTF8_STRING ones,
+    // which the program adds right after the toolkit has shown the window.
     struct TitleProperty {
         const char *name;
         const std::string &bytes;
@@ -46,6 +47,17 @@ TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
         {"_NET_WM_NAME", kTitleUtf8, "UTF8_STRING"},
         {"_NET_WM_ICON_NAME", kTitleUtf8, "UTF8_STRING"},
     };
+    auto title_is = [&](const TitleProperty &title) {
+        std::string type;
+        return TextProperty(display_, window, title.name, &type) == title.bytes &&
+               type == title.type;
+    };
+    WaitUntil([&] {
+        for (const TitleProperty &title : titles) {
+            if (!title_is(title)) return false;
+        }
+        return true;
+    });
     for (const TitleProperty &title : titles) {
         std::string type;
         EXPECT_EQ(TextProperty(display_, window, title.name, &type), title.bytes) << title.name;
