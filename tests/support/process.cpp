@@ -50,7 +50,7 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string> &changes
 }
 
 pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &environment,
-            const std::string &out, const std::string &err, int pass_fd) {
+            const std::string &out, const std::string &err, int pass_fd, bool own_group) {
     const std::string file = FindOnPath(words[0]);
     std::vector<char *> argv;
     for (std::string &w : words) argv.push_back(w.data());
@@ -69,6 +69,7 @@ pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &envi
         // Nothing but system calls between fork and exec: the caller may run threads.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
+        if (own_group && setpgid(0, 0) != 0) _exit(127);
         const int in = open("/dev/null", O_RDONLY);
         const int o = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -79,17 +80,6 @@ pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &envi
         execve(file.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    if (own_group) setpgid(pid, pid);  // as the child does: whichever runs first, it holds
     return pid;
-}
-
-pid_t ParentOf(pid_t pid) {
-    // The fields after the command's name, which may itself hold spaces and brackets.
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t end_of_name = stat.rfind(')');
-    if (end_of_name == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(end_of_name + 1));
-    std::string state;
-    pid_t parent = -1;
-    fields >> state >> parent;
-    return parent;
 }

@@ -20,9 +20,9 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string> &changes
 // Starts words[0] (found on $PATH) with stdin from /dev/null and stdout and stderr into the
 // given files (/dev/null if empty), and the environment given (this process's if empty).
 // If pass_fd is not -1, the child gets that file descriptor as its fd 3. The child gets
-// SIGTERM if this process dies first, so that nothing a test started outlives it.
+// SIGTERM if this process dies first, so that nothing a test started outlives it. With
+// own_group the child leads a new process group, whose id is its pid: whatever it starts stays
+// in that group, even once reparented, and can be found and signalled with it.
 pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &environment,
-            const std::string &out, const std::string &err, int pass_fd = -1);
-
-// The pid's parent, or -1 if there is no such process.
-pid_t ParentOf(pid_t pid);
+            const std::string &out, const std::string &err, int pass_fd = -1,
+            bool own_group = false);

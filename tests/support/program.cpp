@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "support/process.h"
+#include "support/windows_build.h"
 
 namespace {
 
@@ -58,8 +60,12 @@ void CollectClients(Display *display, Window window, int depth, std::vector<Wind
         Atom type;
         int format;
         std::vector<unsigned char> bytes;
+        XWindowAttributes attributes;
         if (Property(display, children[i], "WM_NAME", &type, &bytes, &format)) {
-            out->push_back(children[i]);
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                !attributes.override_redirect) {
+                out->push_back(children[i]);
+            }
         } else if (depth < 3) {
             CollectClients(display, children[i], depth + 1, out);
         }
@@ -88,18 +94,32 @@ Display *OpenDisplay() {
     return XOpenDisplay(nullptr);
 }
 
-Program::Program(const std::vector<std::string> &arguments)
-    : Program(Command{[&] {
-                          std::vector<std::string> words = {ILUMINACAO_PATH};
-                          words.insert(words.end(), arguments.begin(), arguments.end());
-                          return words;
-                      }(),
-                      {}}) {}
+Program::Program(const std::vector<std::string> &arguments,
+                 const std::vector<std::string> &environment)
+    : directory_(TemporaryDirectory()) {
+    if (!TestingTheWindowsBuild()) {
+        std::vector<std::string> words = {ILUMINACAO_PATH};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        Start({words, environment});
+        return;
+    }
+    try {
+        wine_prefix_ = directory_ + "/wine";
+        MakeWinePrefix(wine_prefix_);
+        Start(WindowsProgramCommand(arguments, environment, wine_prefix_));
+    } catch (...) {
+        std::filesystem::remove_all(directory_);
+        throw;
+    }
+}
 
-Program::Program(const Command &command) : directory_(TemporaryDirectory()) {
+Program::Program(const Command &command) : directory_(TemporaryDirectory()) { Start(command); }
+
+void Program::Start(const Command &command) {
     stdout_path_ = directory_ + "/stdout";
     stderr_path_ = directory_ + "/stderr";
-    pid_ = Spawn(command.words, EnvironmentWith(command.environment), stdout_path_, stderr_path_);
+    pid_ = Spawn(command.words, EnvironmentWith(command.environment), stdout_path_, stderr_path_,
+                 -1, true);
 }
 
 Program::~Program() {
@@ -107,6 +127,7 @@ Program::~Program() {
         Kill(SIGKILL);
         WaitForExit();
     }
+    if (!wine_prefix_.empty()) EndWine(wine_prefix_);
     std::filesystem::remove_all(directory_);
 }
 
@@ -129,7 +150,7 @@ int Program::WaitForExit(double seconds) {
     return status_;
 }
 
-void Program::Kill(int signal) { kill(pid_, signal); }
+void Program::Kill(int signal) { kill(-pid_, signal); }
 
 std::string Program::Stdout() const { return ReadFile(stdout_path_); }
 std::string Program::Stderr() const { return ReadFile(stderr_path_); }
@@ -143,6 +164,7 @@ Window Program::WaitForWindow(Display *display, double seconds, std::string *why
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, w, &attributes) &&
                 attributes.map_state == IsViewable) {
+                window_maker_ = CreatorPid(display, w);
                 return w;
             }
         }
@@ -167,12 +189,8 @@ std::vector<Window> TopLevelWindows(Display *display, pid_t pid) {
     CollectClients(display, DefaultRootWindow(display), 0, &clients);
     if (pid == 0) return clients;
     for (Window w : clients) {
-        for (pid_t maker = CreatorPid(display, w); maker > 1; maker = ParentOf(maker)) {
-            if (maker == pid) {
-                mine.push_back(w);
-                break;
-            }
-        }
+        const pid_t maker = CreatorPid(display, w);
+        if (maker > 0 && getpgid(maker) == pid) mine.push_back(w);
     }
     return mine;
 }
@@ -189,6 +207,25 @@ std::string TextProperty(Display *display, Window window, const char *name,
         XFree(text);
     }
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::string TextPropertyAsUtf8(Display *display, Window window, const char *name,
+                               std::string *type_name) {
+    const std::string raw = TextProperty(display, window, name, type_name);
+    XTextProperty property;
+    const Atom atom = XInternAtom(display, name, True);
+    if (raw.empty() || atom == None || !XGetTextProperty(display, window, &property, atom)) {
+        return {};
+    }
+    char **list = nullptr;
+    int count = 0;
+    std::string text;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success) {
+        for (int i = 0; i < count; ++i) text += list[i];
+        XFreeStringList(list);
+    }
+    XFree(property.value);
+    return text;
 }
 
 std::string ToString(const Geometry &g) {

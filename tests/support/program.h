@@ -22,8 +22,11 @@ struct Command {
 
 class Program {
   public:
-    // Starts the built program with the given arguments on $DISPLAY.
-    explicit Program(const std::vector<std::string> &arguments = {});
+    // Starts the program under test with the given arguments on $DISPLAY, with the NAME=value
+    // entries given over this process's environment: the native build, or the Windows build
+    // under Wine when the tests run against that (support/windows_build.h).
+    explicit Program(const std::vector<std::string> &arguments = {},
+                     const std::vector<std::string> &environment = {});
     explicit Program(const Command &command);
     ~Program();  // kills it if it still runs
     Program(const Program &) = delete;
@@ -37,15 +40,23 @@ class Program {
     // 128 + the signal that killed it.
     int WaitForExit(double seconds = 10);
     bool Running();
+    // Sends the signal to the process started and to all that it started.
     void Kill(int signal);
-    pid_t Pid() const { return pid_; }  // for reading its /proc entries
+    // The process that made the window, once WaitForWindow has found it, for reading its /proc
+    // entries: the program itself, also where a launcher starts it (Wine's); until then the
+    // process started.
+    pid_t Pid() const { return window_maker_ > 0 ? window_maker_ : pid_; }
 
     std::string Stdout() const;
     std::string Stderr() const;
 
   private:
-    std::string directory_;  // its output, removed with the object
-    pid_t pid_ = -1;
+    void Start(const Command &command);
+
+    std::string directory_;    // its output, removed with the object
+    std::string wine_prefix_;  // under Wine, the run's own prefix, in directory_
+    pid_t pid_ = -1;           // leads a process group of its own
+    pid_t window_maker_ = -1;
     int status_ = -1;
     std::string stdout_path_, stderr_path_;
 };
@@ -88,14 +99,21 @@ void SendDeleteWindow(Display *display, Window window);
 // Asks the running window manager to close the window (_NET_CLOSE_WINDOW, as a task bar does).
 void AskWindowManagerToClose(Display *display, Window window);
 
-// Every top-level window with a title; with a pid, only those that the process or one of its
-// descendants made, as the server knows its clients (the X-Resource extension).
+// Every top-level window with a title that a window manager would manage: not those that
+// bypass it (override-redirect: menus, tooltips, Wine's input-method windows). With a pid,
+// only those made by a process in the process group that pid leads, as the server knows its
+// clients (the X-Resource extension): a Program's process, and what it starts, also once
+// reparented (Wine's processes are).
 std::vector<Window> TopLevelWindows(Display *display, pid_t pid = 0);
 
 // A text property of the window (WM_NAME, _NET_WM_NAME, ...) as its raw bytes, and its type
 // (STRING, UTF8_STRING, ...); empty if the window has none.
 std::string TextProperty(Display *display, Window window, const char *name,
                          std::string *type = nullptr);
+// The same property's text as X's text functions read it for its type, in UTF-8: a STRING as
+// Latin-1, a COMPOUND_TEXT in the character sets it names; empty if none.
+std::string TextPropertyAsUtf8(Display *display, Window window, const char *name,
+                               std::string *type = nullptr);
 
 struct Geometry {
     int x, y, width, height;
