@@ -13,6 +13,7 @@
 
 #include "support/image.h"
 #include "support/program.h"
+#include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
@@ -207,8 +208,7 @@ TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
     EXPECT_EQ(opened_.width, 700);
     EXPECT_EQ(opened_.height, 500);
     if (!GetParam()) {
-        EXPECT_EQ(opened_.x, 0);
-        EXPECT_EQ(opened_.y, 0);
+        EXPECT_EQ(opened_, OpenedWithoutWindowManager()) << ToString(opened_);
     }
     // The diffuse mode with the white ambient, which the "e" that Up's code equals would end.
     EXPECT_TRUE(Shows(After({XK_d, XK_1}), Shown::kDiffuseWhite));

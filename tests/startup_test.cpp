@@ -1,55 +1,79 @@
 // The program as a user starts it: one window, where and how big it should be, with its
-// title in every encoding that window managers read, drawing, and not a word on the terminal.
+// title in every encoding that window managers read, whatever the user's locale, drawing from
+// its first frame on, and not a word on the terminal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/image.h"
+#include "support/locales.h"
 #include "support/program.h"
+#include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
 
-// "Computação Gráfica - Exemplo de Iluminação", byte for byte in Latin-1 and in UTF-8.
-const std::string kTitleLatin1 =
-    "Computa\xE7\xE3o Gr\xE1"
-    "fica - Exemplo de Ilumina\xE7\xE3o";
-const std::string kTitleUtf8 =
+// "Computação Gráfica - Exemplo de Iluminação" in UTF-8, as the title's text is compared.
+const std::string kTitle =
     "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
     "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
 
-class StartedProgram : public XServerTest {};
+struct TitleProperty {
+    std::string name;
+    std::string text;  // in UTF-8, as decoded for its type; empty: the window has none
+    std::string type;
+};
 
-TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
-    Program program;
+struct LocaleCase {
+    std::string name;
+    std::string locale;  // LC_ALL and LANG for the program
+    // The Windows build under Wine: Wine writes WM_NAME and WM_ICON_NAME itself, from the
+    // Windows title, in the locale's character set, which Xlib then stores as a STRING where
+    // Latin-1 holds the text and as a COMPOUND_TEXT where it does not.
+    std::string windows_name;
+    std::string windows_type;
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os) { *os << c.name; }
+
+// The title as the test expects to find it on the window.
+std::vector<TitleProperty> ExpectedTitle(const LocaleCase &c) {
+    if (!TestingTheWindowsBuild()) {
+        // The toolkit stores the title's Latin-1 bytes as a STRING, whatever the locale; the
+        // program adds the UTF-8 ones that many window managers read instead.
+        return {{"WM_NAME", kTitle, "STRING"},
+                {"WM_ICON_NAME", kTitle, "STRING"},
+                {"_NET_WM_NAME", kTitle, "UTF8_STRING"},
+                {"_NET_WM_ICON_NAME", kTitle, "UTF8_STRING"}};
+    }
+    // Wine gives _NET_WM_NAME in UTF-8 from the Windows title, right in every locale once the
+    // program has given that title in UTF-16, and sets no _NET_WM_ICON_NAME.
+    return {{"WM_NAME", c.windows_name, c.windows_type},
+            {"WM_ICON_NAME", c.windows_name, c.windows_type},
+            {"_NET_WM_NAME", kTitle, "UTF8_STRING"},
+            {"_NET_WM_ICON_NAME", "", ""}};
+}
+
+class StartedInLocale : public XServerTest, public ::testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(StartedInLocale, OpensOneWindowAtTheCornerWithItsTitle) {
+    Program program({}, LocaleEnvironment(GetParam().locale));
     const Window window = ShownWindow(program);
     ASSERT_NE(window, 0u);
 
     EXPECT_EQ(TopLevelWindows(display_).size(), 1u) << "one window, and only one";
-    const Geometry g = WindowGeometry(display_, window);
-    EXPECT_EQ(g.x, 0);
-    EXPECT_EQ(g.y, 0);
-    EXPECT_EQ(g.width, 700);
-    EXPECT_EQ(g.height, 500);
+    EXPECT_EQ(WindowGeometry(display_, window), OpenedWithoutWindowManager())
+        << ToString(WindowGeometry(display_, window));
 
-    // X reads a STRING as Latin-1; window managers that read UTF-8 find the UTF8_STRING ones,
-    // which the program adds right after the toolkit has shown the window.
-    struct TitleProperty {
-        const char *name;
-        const std::string &bytes;
-        const char *type;
-    };
-    const TitleProperty titles[] = {
-        {"WM_NAME", kTitleLatin1, "STRING"},
-        {"WM_ICON_NAME", kTitleLatin1, "STRING"},
-        {"_NET_WM_NAME", kTitleUtf8, "UTF8_STRING"},
-        {"_NET_WM_ICON_NAME", kTitleUtf8, "UTF8_STRING"},
-    };
+    // The program gives the title again right after the toolkit has shown the window.
+    const std::vector<TitleProperty> titles = ExpectedTitle(GetParam());
     auto title_is = [&](const TitleProperty &title) {
         std::string type;
-        return TextProperty(display_, window, title.name, &type) == title.bytes &&
+        return TextPropertyAsUtf8(display_, window, title.name.c_str(), &type) == title.text &&
                type == title.type;
     };
     WaitUntil([&] {
@@ -60,7 +84,8 @@ TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
     });
     for (const TitleProperty &title : titles) {
         std::string type;
-        EXPECT_EQ(TextProperty(display_, window, title.name, &type), title.bytes) << title.name;
+        EXPECT_EQ(TextPropertyAsUtf8(display_, window, title.name.c_str(), &type), title.text)
+            << title.name;
         EXPECT_EQ(type, title.type) << title.name;
     }
 
@@ -71,6 +96,65 @@ TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
     for (const Rgb &c : frame.pixels) coloured += c != Rgb{0, 0, 0};
     EXPECT_GT(coloured, 5000) << "the cubes are drawn";
 
+    program.Kill(SIGTERM);
+    program.WaitForExit();
+    EXPECT_EQ(program.Stdout(), "");
+    EXPECT_EQ(program.Stderr(), "");
+}
+
+const std::string kAccentsDropped = "Computacao Grafica - Exemplo de Iluminacao";
+// ISO 8859-2 has the c with cedilla and the a with acute, but no a with tilde.
+const std::string kWithoutTildes =
+    "Computa\xC3\xA7"
+    "ao Gr\xC3\xA1"
+    "fica - Exemplo de Ilumina\xC3\xA7"
+    "ao";
+INSTANTIATE_TEST_SUITE_P(
+    , StartedInLocale,
+    ::testing::Values(
+        // Wine writes the title in ASCII here, dropping the accents.
+        LocaleCase{"C", "C", kAccentsDropped, "STRING"},
+        // Windows' code page 1252 in both, whose ANSI title the toolkit reads right.
+        LocaleCase{"UsEnglishUtf8", "en_US.UTF-8", kTitle, "STRING"},
+        LocaleCase{"BrazilianLatin1", "pt_BR.ISO-8859-1", kTitle, "STRING"},
+        // Code pages 1250 and 932, in which the toolkit's ANSI title reads wrong until the
+        // program gives it in UTF-16.
+        LocaleCase{"PolishUtf8", "pl_PL.UTF-8", kTitle, "STRING"},
+        LocaleCase{"JapaneseUtf8", "ja_JP.UTF-8", kTitle, "STRING"},
+        LocaleCase{"PolishLatin2", "pl_PL.ISO-8859-2", kWithoutTildes, "COMPOUND_TEXT"}),
+    [](const ::testing::TestParamInfo<LocaleCase> &info) { return info.param.name; });
+
+class StartedProgram : public XServerTest {};
+
+// (0.5, 0.3, 0.0) in 8 bits is (127.5, 76.5, 0): either rounding of the halves is right.
+bool IsBase(const Rgb &c) {
+    return std::abs(c.r - 127.5) < 1 && std::abs(c.g - 76.5) < 1 && c.b == 0;
+}
+
+// From the moment it is shown, the window holds the black background and the flat cubes of
+// the ambient mode, nothing else: no picture of the toolkit's or the system's before the first
+// frame, and no lighting until a key asks for it.
+TEST_F(StartedProgram, ShowsOnlyBlackAndTheBaseColourFromItsFirstFrames) {
+    const int kFramesJudged = 5;
+    Program program;
+    const Window window = ShownWindow(program);
+    ASSERT_NE(window, 0u);
+    std::vector<Image> frames = {CaptureWindow(display_, window)};
+    for (int i = 0; i < kFramesJudged; ++i)
+        frames.push_back(CaptureLaterFrame(display_, window, 1));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        long others = 0;
+        Rgb other;
+        for (const Rgb &c : frames[i].pixels) {
+            if (c == Rgb{0, 0, 0} || IsBase(c)) continue;
+            other = c;
+            ++others;
+        }
+        EXPECT_EQ(others, 0) << "picture " << i << " since the window was shown has " << others
+                             << " pixels neither black nor the base colour, such as "
+                             << ToString(other);
+    }
+    ASSERT_TRUE(program.Running()) << "stderr: " << program.Stderr();
     program.Kill(SIGTERM);
     program.WaitForExit();
     EXPECT_EQ(program.Stdout(), "");

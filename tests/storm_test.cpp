@@ -28,6 +28,7 @@
 
 #include "support/image.h"
 #include "support/program.h"
+#include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
@@ -58,7 +59,8 @@ const long kAllowedGrowthKiB = 256;
 const char kFixedMallocThresholds[] =
     "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072";
 
-const Geometry kStartUp = {0, 0, 700, 500};
+// Where Down brings the window back to: where it opened.
+const Geometry kStartUp = OpenedWithoutWindowManager();
 
 std::uint64_t NumberFromEnvironment(const char *name, std::uint64_t otherwise) {
     const char *text = std::getenv(name);
@@ -100,6 +102,16 @@ const T &Pick(std::mt19937_64 &random, const T (&choices)[N]) {
     return choices[std::uniform_int_distribution<size_t>(0, N - 1)(random)];
 }
 
+// A key of the list that reaches the program: the Windows build never gets those that Windows
+// keeps for itself.
+template <size_t N>
+KeySym PickKey(std::mt19937_64 &random, const KeySym (&choices)[N]) {
+    for (;;) {
+        const KeySym key = Pick(random, choices);
+        if (!WindowsKeepsTheKey(key)) return key;
+    }
+}
+
 class Storm {
   public:
     Storm(Display *display, Window window, std::uint64_t seed)
@@ -138,11 +150,11 @@ class Storm {
     void OneEvent() {
         const int kind = std::uniform_int_distribution<int>(0, 99)(random_);
         if (kind < 30) {
-            Key(Pick(random_, kHandledKeys));
+            Key(PickKey(random_, kHandledKeys));
         } else if (kind < 55) {
-            Key(Pick(random_, kOtherKeys));
+            Key(PickKey(random_, kOtherKeys));
         } else if (kind < 70) {
-            Key(Pick(random_, kSpecialKeys));
+            Key(PickKey(random_, kSpecialKeys));
         } else if (kind < 76) {
             Key(XK_Up);
             ++ups_;
@@ -162,7 +174,7 @@ class Storm {
         if (std::bernoulli_distribution(0.4)(random_)) {
             const int count = std::uniform_int_distribution<int>(1, 2)(random_);
             for (int i = 0; i < count; ++i) {
-                const KeyCode code = XKeysymToKeycode(display_, Pick(random_, kModifiers));
+                const KeyCode code = XKeysymToKeycode(display_, PickKey(random_, kModifiers));
                 if (code == 0) throw std::runtime_error("a modifier has no key");
                 XTestFakeKeyEvent(display_, code, True, CurrentTime);
                 held_.push_back(code);
