@@ -64,7 +64,8 @@ struct ModelPixel {
 
 // The whole frame, row by row, top row first as on screen, sampled at pixel centres. Each cube
 // is lit at its corners and the corner colours are interpolated perspective-correctly over the
-// two triangles of each quad.
+// two triangles of each quad. With a stride, only every stride-th pixel of every stride-th row,
+// starting with the top left one: a quick first look.
 std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeInstance> &cubes,
                                    const Colour &current, const LightingSetup &setup,
-                                   Diagonal diagonal);
+                                   Diagonal diagonal, int stride = 1);
