@@ -1,5 +1,6 @@
 #include "support/program.h"
 
+#include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/XRes.h>
@@ -314,4 +315,39 @@ void AskWindowManagerToClose(Display *display, Window window) {
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XSync(display, False);
+}
+
+std::string ToString(const GlFormat &f) {
+    std::ostringstream s;
+    s << "visual 0x" << std::hex << f.visual << std::dec;
+    if (!f.found) return s.str() + " with no GLX configuration";
+    s << (f.rgba ? " RGBA" : " colour index") << (f.double_buffered ? ", double" : ", single")
+      << "-buffered" << (f.stereo ? ", stereo" : "") << ", " << f.depth_bits << " depth bits";
+    return s.str();
+}
+
+GlFormat WindowGlFormat(Display *display, Window window) {
+    GlFormat format;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return format;
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    format.visual = wanted.visualid;
+    int count = 0;
+    XVisualInfo *visual = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    if (visual == nullptr) return format;
+    bool answered = true;  // glXGetConfig gives an error for a visual that has no GLX
+    auto get = [&](int attribute) {
+        int value = 0;
+        answered = answered && glXGetConfig(display, visual, attribute, &value) == 0;
+        return value;
+    };
+    const bool gl = get(GLX_USE_GL) != 0;
+    format.rgba = get(GLX_RGBA) != 0;
+    format.double_buffered = get(GLX_DOUBLEBUFFER) != 0;
+    format.stereo = get(GLX_STEREO) != 0;
+    format.depth_bits = get(GLX_DEPTH_SIZE);
+    format.found = answered && gl;
+    XFree(visual);
+    return format;
 }

@@ -110,3 +110,14 @@ std::string ToString(const Geometry &g);
 Geometry WindowGeometry(Display *display, Window window);
 // The whole screen, which a full-screen window covers.
 Geometry ScreenGeometry(Display *display);
+
+// The OpenGL format of a window, as GLX gives it for the window's visual to any client that
+// would draw in it. `found` is false if the window or its visual has no GLX configuration.
+struct GlFormat {
+    bool found = false;
+    unsigned long visual = 0;
+    bool rgba = false, double_buffered = false, stereo = false;
+    int depth_bits = 0;
+};
+std::string ToString(const GlFormat &f);
+GlFormat WindowGlFormat(Display *display, Window window);
