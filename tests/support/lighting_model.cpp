@@ -20,12 +20,7 @@ Colour operator*(const Colour &a, const Colour &b) { return {a.r * b.r, a.g * b.
 Colour operator*(double k, const Colour &a) { return {k * a.r, k * a.g, k * a.b}; }
 double Clamped(double v) { return std::min(1.0, std::max(0.0, v)); }
 
-// The cube of edge 2: each face's normal and its corners in drawing order, wound
-// counter-clockwise seen from outside.
-struct Face {
-    Vec3 normal;
-    std::array<Vec3, 4> corners;
-};
+// The cube as it should be, face by face in the order the program draws them.
 const std::array<Face, kFaceCount> kFaces = {{
     {{0, 0, 1}, {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}},
     {{0, 0, -1}, {{{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}}},
@@ -102,6 +97,8 @@ bool Misses(const Vec3 &ray, const Vec3 &centre) {
 int NormalAxis(const Vec3 &n) { return n.x != 0 ? 0 : n.y != 0 ? 1 : 2; }
 
 }  // namespace
+
+const Face &CubeFace(int face) { return kFaces[face]; }
 
 std::string FaceName(int face) {
     static const char *const names[kFaceCount] = {"front (+z)",  "back (-z)",  "top (+y)",

@@ -2,6 +2,7 @@
 // (section 2.13.1) and the camera's projection, without calling anything of the program's.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ enum class Diagonal { k0To2, k1To3 };
 // The six faces of the cube in the order the program draws them: +z, -z, +y, -y, +x, -x.
 const int kFaceCount = 6;
 std::string FaceName(int face);
+
+// A face of the cube of edge 2 centred at the origin: its outward normal and its corners in
+// drawing order, wound counter-clockwise seen from outside.
+struct Face {
+    Vec3 normal;
+    std::array<Vec3, 4> corners;
+};
+const Face &CubeFace(int face);
 
 // What the model sees at one pixel: which cube and face (-1 for the background) and the colour
 // smooth shading gives there.
