@@ -149,8 +149,9 @@ TEST_P(CubeSeen, ShowsTheFacesTowardsTheCameraLitByTheirNormals) {
             Part *part = &background;
             for (Part &p : parts) {
                 const double inside = p.outline.Inside(wx, wy);
-                if (inside > -kEdgeReach) part = inside >= kEdgeReach ? &p : nullptr;
-                if (inside > -kEdgeReach) break;
+                if (inside <= -kEdgeReach) continue;         // well away from this face
+                part = inside >= kEdgeReach ? &p : nullptr;  // on it, or too near an edge
+                break;
             }
             if (part == nullptr) continue;
             const Rgb &c = frame.at(x, row);
