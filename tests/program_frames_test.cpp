@@ -25,10 +25,10 @@ namespace {
 // The cubes turn a whole degree a frame. A quarter turn brings back a cube's outline and the
 // colours of its corners, but not the diagonal each face is cut along into triangles, which
 // shades the faces a little differently: the search finds the angle within a quarter turn on a
-// coarse grid of pixels, then tells apart the four turns of the few best by the whole frame.
+// coarse grid of pixels, then tells apart the four turns of the few best on a finer one.
 const int kQuarterTurn = 90;
 const int kTurns = 4;
-const int kCoarseStride = 5;
+const int kCoarseStride = 5, kFineStride = 2;
 const int kCandidates = 3;
 
 struct LookCase {
@@ -62,7 +62,7 @@ int BestAngle(const Image &frame, const LightingSetup &setup) {
     for (int k = 0; k < kCandidates; ++k) {
         for (int turn = 0; turn < kTurns; ++turn) {
             const int angle = coarse[k].second + turn * kQuarterTurn;
-            const long d = Distance(frame, SceneModel(angle, setup), 1);
+            const long d = Distance(frame, SceneModel(angle, setup, kFineStride), kFineStride);
             if (best.first < 0 || d < best.first) best = {d, angle};
         }
     }
