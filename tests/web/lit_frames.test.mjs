@@ -1,0 +1,67 @@
+// The browser's frames against the desktop build's, in each look of the lighting modes and
+// after runs of modes whose state carries over: the same keys pressed, the same frame drawn,
+// compared pixel by pixel away from the faces' edges, within the desktop tests' tolerance.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, watch } from './support/browser.mjs';
+import { openHeld, play } from './support/clock.mjs';
+import { compare, outlineDifference, outlineSlack, tolerance } from './support/compare.mjs';
+import { desktopFrame } from './support/desktop.mjs';
+import { desktopTool, site } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
+
+// Keys pressed and frames drawn, in order. The last frames fall at 29, 30, 120, 210 and 300
+// degrees, so each lit mode is seen with every side face turned to the lights.
+const cases = [
+  { name: 'flat (ambient mode)', steps: [30] },
+  { name: 'ambient after specular with the white flag', steps: ['e', 1, 'a', '1', 30] },
+  { name: 'diffuse first', steps: [1, 'd', 30] },
+  { name: 'diffuse first, white ambient', steps: [1, 'd', 20, '1', 100] },
+  { name: 'diffuse after specular', steps: ['e', 1, 'd', 210] },
+  { name: 'diffuse after specular, white ambient', steps: ['e', '1', 1, 'd', '1', 300] },
+  { name: 'specular', steps: [1, 'e', 30] },
+  { name: 'specular, white ambient', steps: ['e', 20, '1', 101] },
+  { name: 'specular after diffuse', steps: ['d', 100, 'e', 111] },
+  { name: 'specular after diffuse, white ambient', steps: ['d', '1', 100, 'e', '1', 201] },
+];
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe('the browser draws what the desktop draws', { concurrency: true }, () => {
+  for (const { name, steps } of cases) {
+    test(name, async (t) => {
+      const reference = desktopFrame(desktopTool(), steps);
+      const page = await browser.newPage();
+      const seen = watch(page);
+      try {
+        await openHeld(page, server.url);
+        const { frame, frames } = await play(page, steps);
+        const desktop = await reference;
+        const result = compare(frame, desktop.frame, desktop.parts);
+        const outline = outlineDifference(frame, desktop.frame);
+        t.diagnostic(
+          `angle ${frames - 1}: ${result.compared} pixels compared (${result.onCubes} on the cubes), ` +
+            `mean difference ${result.mean.toFixed(4)}/255, largest ${result.largest}/255; ` +
+            `${outline} pixels of the outline differ`,
+        );
+        // The cubes stand where the desktop's stand, turned as far.
+        assert.ok(outline <= outlineSlack, `${outline} pixels are cube in one frame, background in the other`);
+        assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
+        // Both cubes fill a good part of the frame: the background alone would prove nothing.
+        assert.ok(result.onCubes > 15000, `only ${result.onCubes} pixels on the cubes compared`);
+        assert.deepEqual(seen.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
