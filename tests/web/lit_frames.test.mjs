@@ -4,8 +4,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, watch } from './support/browser.mjs';
-import { openHeld, play } from './support/clock.mjs';
-import { compare, outlineDifference, outlineSlack, tolerance } from './support/compare.mjs';
+import { frameAt, openHeld, play } from './support/clock.mjs';
+import { compare, outlineDifference, outlineMisses, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
 import { desktopTool, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -47,18 +47,41 @@ describe('the browser draws what the desktop draws', { concurrency: true }, () =
         const { frame, frames } = await play(page, steps);
         const desktop = await reference;
         const result = compare(frame, desktop.frame, desktop.parts);
-        const outline = outlineDifference(frame, desktop.frame);
+        const outline = outlineMisses(frame, desktop.frame, desktop.outline);
         t.diagnostic(
           `angle ${frames - 1}: ${result.compared} pixels compared (${result.onCubes} on the cubes), ` +
             `mean difference ${result.mean.toFixed(4)}/255, largest ${result.largest}/255; ` +
-            `${outline} pixels of the outline differ`,
+            `${outline.onOutline} pixels on the outline are cube in one frame only`,
         );
         // The cubes stand where the desktop's stand, turned as far.
-        assert.ok(outline <= outlineSlack, `${outline} pixels are cube in one frame, background in the other`);
+        assert.deepEqual(outline.misses, [], 'cube in one frame, background in the other, off the outline');
         assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
         // Both cubes fill a good part of the frame: the background alone would prove nothing.
         assert.ok(result.onCubes > 15000, `only ${result.onCubes} pixels on the cubes compared`);
         assert.deepEqual(seen.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+// What all the comparisons rest on: frame n is the cubes turned by n - 1 degrees, as on the
+// desktop. Its outline is nearer the desktop's at that angle than one degree either side.
+describe('the frames count as on the desktop', { concurrency: true }, () => {
+  for (const n of [1, 2, 11, 46, 91]) {
+    test(`frame ${n} shows the cubes at ${n - 1} degrees`, async (t) => {
+      const page = await browser.newPage();
+      try {
+        await openHeld(page, server.url);
+        const frame = await frameAt(page, n);
+        const [before, at, next] = await Promise.all(
+          [n - 1, n, n + 1].map((m) => (m > 0 ? desktopFrame(desktopTool(), [m]) : null)),
+        );
+        const apart = (desktop) => (desktop ? outlineDifference(frame, desktop.frame) : Infinity);
+        const [a, b, c] = [apart(before), apart(at), apart(next)];
+        t.diagnostic(`outline pixels apart from the desktop's frames ${n - 1}, ${n}, ${n + 1}: ${a}, ${b}, ${c}`);
+        assert.ok(b < a && b < c, `pixels apart from the desktop's frames ${n - 1}, ${n}, ${n + 1}: ${a}, ${b}, ${c}`);
       } finally {
         await page.close();
       }

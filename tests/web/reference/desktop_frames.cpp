@@ -1,6 +1,6 @@
 // The desktop build's frame after a run of key presses and frames, for the web tests to compare
-// the browser's frame with, and which cube face each pixel shows, so that they can leave out
-// the pixels near the faces' edges.
+// the browser's frame with; and which cube face each pixel shows and which pixels the cubes'
+// outline crosses, so that they can leave out the pixels near the edges.
 //   desktop_frames FRAME.ppm PARTS.pgm STEP...
 // Each STEP is key=K, the character K given to the program's key callback, or a number of
 // frames to draw. The last frame drawn is captured through X, on the display DISPLAY names.
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,43 @@ const int kWidth = 700, kHeight = 500;
 const Camera kCamera = {90.0, 700.0 / 500.0, kWidth, kHeight};
 const Vec3 kNearCentre = {1, 0, -5}, kFarCentre = {-1, 2, -8};
 
-// One byte a pixel: 0 for the background, else 1 + cube * faces + face.
-void SaveParts(const std::vector<ModelPixel> &model, const std::string &path) {
+// Each pixel sampled at 3 x 3 points: the middle one is the pixel's centre, and the pixel is on
+// the cubes' outline when the points do not all fall on the cubes or all on the background.
+const int kSamples = 3;
+
+std::vector<char> Outline(double angle) {
+    const Camera fine = {kCamera.fovy_degrees, kCamera.aspect, kSamples * kWidth,
+                         kSamples * kHeight};
+    const std::vector<ModelPixel> model =
+        ModelFrame(fine, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2);
+    std::vector<char> outline(static_cast<size_t>(kWidth) * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            int on_cubes = 0;
+            for (int dy = 0; dy < kSamples; ++dy) {
+                for (int dx = 0; dx < kSamples; ++dx) {
+                    const size_t i = static_cast<size_t>(kSamples * y + dy) * fine.width +
+                                     static_cast<size_t>(kSamples * x + dx);
+                    on_cubes += model[i].cube >= 0;
+                }
+            }
+            outline[static_cast<size_t>(y) * kWidth + x] =
+                on_cubes != 0 && on_cubes != kSamples * kSamples;
+        }
+    }
+    return outline;
+}
+
+// One byte a pixel: 0 for the background, else 1 + cube * faces + face; plus 128 on the outline.
+void SaveParts(double angle, const std::string &path) {
+    const std::vector<ModelPixel> model =
+        ModelFrame(kCamera, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2);
+    const std::vector<char> outline = Outline(angle);
     std::ofstream out(path, std::ios::binary);
     out << "P5\n" << kWidth << " " << kHeight << "\n255\n";
-    for (const ModelPixel &m : model) {
-        out.put(static_cast<char>(m.cube < 0 ? 0 : 1 + m.cube * kFaceCount + m.face));
+    for (size_t i = 0; i < model.size(); ++i) {
+        const int part = model[i].cube < 0 ? 0 : 1 + model[i].cube * kFaceCount + model[i].face;
+        out.put(static_cast<char>(part | (outline[i] != 0 ? 128 : 0)));
     }
     if (!out) throw std::runtime_error("cannot write " + path);
 }
@@ -65,9 +97,7 @@ int Run(int argc, char **argv) {
     SavePpm(CaptureTestWindow(), argv[1]);
     // The last frame is drawn before the angle grows.
     const double angle = frames - 1;
-    SaveParts(
-        ModelFrame(kCamera, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2),
-        argv[2]);
+    SaveParts(angle, argv[2]);
     return 0;
 }
 

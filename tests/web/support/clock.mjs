@@ -20,7 +20,14 @@ const script = () => {
     pending: () => queue.length,
     // Runs held callbacks until frame n has been drawn whole, or none is left.
     runTo(n) {
-      while (frames < n && queue.length > 0) queue.shift()();
+      while (frames < n && queue.length > 0) {
+        // What a callback throws is reported as the browser reports it when it runs them.
+        try {
+          queue.shift()();
+        } catch (e) {
+          reportError(e);
+        }
+      }
       return frames;
     },
     // The canvas's pixels as RGB, top row first, read in the task that drew them, before the
@@ -46,6 +53,21 @@ const script = () => {
     },
   };
 };
+
+// Opens the page with its clock running freely, counting the frames in window.__frames, and
+// waits for the first frame: from then on the program takes the keys.
+export async function openRunning(page, url) {
+  await page.evaluateOnNewDocument(() => {
+    const { clear } = WebGLRenderingContext.prototype;
+    window.__frames = 0;
+    WebGLRenderingContext.prototype.clear = function (...a) {
+      window.__frames += 1;
+      return clear.apply(this, a);
+    };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.__frames > 0, { timeout: 20000 });
+}
 
 // Opens the page with the clock held, and waits until the program has started (its first
 // callbacks are waiting), so that key presses reach its handlers.
@@ -75,8 +97,8 @@ function framePixels(result, n) {
   return { width: result.width, height: result.height, rgb: Buffer.from(result.rgb, 'base64') };
 }
 
-// Presses keys and runs frames as a list of steps says: a key name, or a number of frames.
-// Returns the last frame.
+// Presses keys and runs frames as a list of steps says: a number of frames, a key's name, or
+// keys held together (e.g. ['Shift', 'KeyA']). Returns the last frame and the frames drawn.
 export async function play(page, steps) {
   let frames = 0;
   let last = null;
@@ -84,6 +106,9 @@ export async function play(page, steps) {
     if (typeof step === 'number') {
       frames += step;
       last = await frameAt(page, frames);
+    } else if (Array.isArray(step)) {
+      for (const key of step) await page.keyboard.down(key);
+      for (const key of [...step].reverse()) await page.keyboard.up(key);
     } else {
       await page.keyboard.press(step);
     }

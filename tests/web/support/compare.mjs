@@ -79,15 +79,25 @@ export function compare(frame, reference, parts) {
   return { compared, onCubes, mean: sum / (3 * compared), largest, failures };
 }
 
-// Where the two frames disagree on what is cube and what is background (black). The two
-// rasterizers round a pixel whose centre lies on a cube's edge each their own way, which moves
-// a few pixels of the outline (3 to 6 seen); one degree more or less of turn moves over a hundred.
-export const outlineSlack = 20;
+const lit = (image, i) => image.rgb[3 * i] + image.rgb[3 * i + 1] + image.rgb[3 * i + 2] > 0;
+
+// How many pixels are cube in one frame and background (black) in the other.
 export function outlineDifference(frame, reference) {
   let count = 0;
-  for (let i = 0; i < reference.width * reference.height; i++) {
-    const lit = (image) => image.rgb[3 * i] + image.rgb[3 * i + 1] + image.rgb[3 * i + 2] > 0;
-    if (lit(frame) !== lit(reference)) count += 1;
-  }
+  for (let i = 0; i < reference.width * reference.height; i++) count += lit(frame, i) !== lit(reference, i);
   return count;
+}
+
+// The pixels that are cube in one frame and background in the other, away from the cubes'
+// outline: the two rasterizers may round a pixel that an edge crosses each their own way, but
+// no other.
+export function outlineMisses(frame, reference, outline) {
+  const misses = [];
+  let onOutline = 0;
+  for (let i = 0; i < outline.length; i++) {
+    if (lit(frame, i) === lit(reference, i)) continue;
+    if (outline[i]) onOutline += 1;
+    else misses.push(`(${i % reference.width}, ${Math.floor(i / reference.width)})`);
+  }
+  return { onOutline, misses };
 }

@@ -56,8 +56,9 @@ function parseNetpbm(buffer) {
 }
 
 // The desktop frame after the steps (keys and frame counts, as the browser is given them):
-// { frame: { width, height, rgb }, parts } where parts holds a byte a pixel, 0 for the
-// background and 1 + cube * 6 + face on the cubes.
+// { frame: { width, height, rgb }, parts, outline } with a byte a pixel: in parts 0 for the
+// background and 1 + cube * 6 + face on the cubes, in outline 1 where the cubes' outline
+// crosses the pixel.
 export async function desktopFrame(tool, steps) {
   const folder = await mkdtemp(join(tmpdir(), 'iluminacao-desktop-'));
   const x = await startXvfb();
@@ -67,7 +68,11 @@ export async function desktopFrame(tool, steps) {
     await run(tool, [framePath, partsPath, ...steps.map((s) => (typeof s === 'number' ? String(s) : `key=${s}`))], { ...process.env, DISPLAY: x.display });
     const frame = parseNetpbm(await readFile(framePath));
     const parts = parseNetpbm(await readFile(partsPath));
-    return { frame: { width: frame.width, height: frame.height, rgb: frame.data }, parts: parts.data };
+    return {
+      frame: { width: frame.width, height: frame.height, rgb: frame.data },
+      parts: parts.data.map((v) => v & 127),
+      outline: parts.data.map((v) => v >> 7),
+    };
   } finally {
     await x.stop();
     await rm(folder, { recursive: true, force: true });
