@@ -2,7 +2,7 @@
 // desktop, and the keys it does not take change nothing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, watch } from './support/browser.mjs';
+import { launch, newPage, watch } from './support/browser.mjs';
 import { openHeld, play } from './support/clock.mjs';
 import { compare, outlineMisses } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
@@ -38,7 +38,7 @@ after(async () => {
 });
 
 async function frameAfter(steps) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   const seen = watch(page);
   try {
     await openHeld(page, server.url);

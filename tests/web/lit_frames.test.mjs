@@ -3,7 +3,7 @@
 // compared pixel by pixel away from the faces' edges, within the desktop tests' tolerance.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, watch } from './support/browser.mjs';
+import { launch, newPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld, play } from './support/clock.mjs';
 import { compare, outlineDifference, outlineMisses, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
@@ -40,7 +40,7 @@ describe('the browser draws what the desktop draws', { concurrency: true }, () =
   for (const { name, steps } of cases) {
     test(name, async (t) => {
       const reference = desktopFrame(desktopTool(), steps);
-      const page = await browser.newPage();
+      const page = await newPage(browser);
       const seen = watch(page);
       try {
         await openHeld(page, server.url);
@@ -71,7 +71,7 @@ describe('the browser draws what the desktop draws', { concurrency: true }, () =
 describe('the frames count as on the desktop', { concurrency: true }, () => {
   for (const n of [1, 2, 11, 46, 91]) {
     test(`frame ${n} shows the cubes at ${n - 1} degrees`, async (t) => {
-      const page = await browser.newPage();
+      const page = await newPage(browser);
       try {
         await openHeld(page, server.url);
         const frame = await frameAt(page, n);

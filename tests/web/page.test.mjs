@@ -2,7 +2,7 @@
 // on Up and back on Down, and the end on Esc.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, watch } from './support/browser.mjs';
+import { launch, newPage, patience, watch } from './support/browser.mjs';
 import { frameAt, openHeld, openRunning } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -22,7 +22,7 @@ after(() => server?.close());
 async function withPage(body, { held = false } = {}) {
   const browser = await launch();
   try {
-    const [page] = await browser.pages();
+    const page = await newPage(browser, { first: true });
     const seen = watch(page);
     await (held ? openHeld : openRunning)(page, server.url);
     await body(page);
@@ -34,7 +34,7 @@ async function withPage(body, { held = false } = {}) {
 
 // Polls the page until `probe` gives something truthy, or fails after a few seconds.
 async function until(page, probe, what, ...args) {
-  const deadline = Date.now() + 5000;
+  const deadline = Date.now() + patience;
   for (;;) {
     const value = await page.evaluate(probe, ...args);
     if (value) return value;

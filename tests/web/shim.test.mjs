@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, watch } from './support/browser.mjs';
+import { launch, newPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -44,7 +44,7 @@ after(async () => {
 // Opens the page with index.js as given, draws 10 flat frames, presses d and lets the program
 // run on. Returns the draw calls made after d, the page's message and the console's errors.
 async function pressDWith(script) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   const seen = watch(page);
   try {
     await page.setRequestInterception(true);

@@ -8,6 +8,10 @@ import puppeteer from 'puppeteer-core';
 
 const names = ['chromium', 'chromium-browser', 'google-chrome'];
 
+// How long a load or a wait may take before the test gives up on it: only a guard against a
+// hang, as long as a slow machine running many tests at once can need.
+export const patience = 120000;
+
 export function findChromium() {
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {
     for (const name of names) {
@@ -47,6 +51,13 @@ export async function launch() {
     await rm(profile, { recursive: true, force: true });
   };
   return browser;
+}
+
+// A new tab, or the browser's first one, with waits as long as `patience`.
+export async function newPage(browser, { first = false } = {}) {
+  const page = first ? (await browser.pages())[0] : await browser.newPage();
+  page.setDefaultTimeout(patience);
+  return page;
 }
 
 // What the page says on its console and what it throws, as lines of text.

@@ -1,3 +1,5 @@
+import { patience } from './browser.mjs';
+
 // The page's clock in the test's hands: installed before the page's own scripts run, it holds
 // back every timer and animation frame the program asks for, and runs them one at a time when
 // the test says. Each of the program's callbacks draws one frame, which starts with a clear,
@@ -66,7 +68,7 @@ export async function openRunning(page, url) {
     };
   });
   await page.goto(url);
-  await page.waitForFunction(() => window.__frames > 0, { timeout: 20000 });
+  await page.waitForFunction(() => window.__frames > 0, { timeout: patience });
 }
 
 // Opens the page with the clock held, and waits until the program has started (its first
@@ -74,7 +76,7 @@ export async function openRunning(page, url) {
 export async function openHeld(page, url) {
   await page.evaluateOnNewDocument(script);
   await page.goto(url);
-  const deadline = Date.now() + 20000;
+  const deadline = Date.now() + patience;
   while (!(await page.evaluate(() => window.__clock.pending() > 0))) {
     if (Date.now() > deadline) throw new Error('the program never started');
     await new Promise((resolve) => setTimeout(resolve, 10));
