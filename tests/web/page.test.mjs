@@ -2,6 +2,8 @@
 // on Up and back on Down, and the end on Esc.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launch, newPage, patience, watch } from './support/browser.mjs';
 import { frameAt, openHeld, openRunning } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
@@ -62,6 +64,21 @@ describe('the page', { concurrency: true }, () => {
       const s = await page.evaluate(state);
       assert.deepEqual([s.width, s.height, s.shown, s.focused, s.message], [700, 500, true, true, null]);
     }));
+
+  test('opened from the disk, says that it needs a web server', async () => {
+    const browser = await launch();
+    try {
+      const page = await newPage(browser, { first: true });
+      const seen = watch(page);
+      await page.goto(pathToFileURL(join(site(), 'index.html')).href);
+      const s = await page.evaluate(state);
+      assert.equal(s.shown, false, 'the canvas is shown');
+      assert.match(s.message ?? '', /^Erro: .*servidor web/);
+      assert.deepEqual(seen.errors, [], 'errors on the console');
+    } finally {
+      await browser.close();
+    }
+  });
 
   test('draws frame after frame on its own', () =>
     withPage(async (page) => {
