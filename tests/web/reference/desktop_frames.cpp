@@ -46,8 +46,8 @@ std::vector<char> Outline(double angle) {
                     on_cubes += model[i].cube >= 0;
                 }
             }
-            outline[static_cast<size_t>(y) * kWidth + x] =
-                on_cubes != 0 && on_cubes != kSamples * kSamples;
+            const bool crossed = on_cubes != 0 && on_cubes != kSamples * kSamples;
+            outline[static_cast<size_t>(y) * kWidth + x] = crossed ? 1 : 0;
         }
     }
     return outline;
