@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -25,27 +25,28 @@ const char ChildVariable[] = "ILUMINACAO_TEST_CHILD";
 
 // The full names of the tests that these arguments select, from the binary's own listing.
 std::vector<std::string> SelectedTests(const std::vector<std::string> &arguments) {
-    std::string command = "'" + arguments[0] + "' --gtest_list_tests";
+    std::vector<std::string> words = {arguments[0], "--gtest_list_tests"};
     for (size_t i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].rfind("--gtest_filter=", 0) == 0) command += " '" + arguments[i] + "'";
+        if (arguments[i].rfind("--gtest_filter=", 0) == 0) words.push_back(arguments[i]);
     }
+    const std::string directory = TemporaryDirectory(), listing = directory + "/tests";
+    int status = 0;
+    waitpid(Spawn(words, {}, listing, ""), &status, 0);
+    std::istringstream lines(ReadFile(listing));
+    std::filesystem::remove_all(directory);
+
     std::vector<std::string> names;
-    FILE *listing = popen(command.c_str(), "r");
-    if (listing == nullptr) return names;
-    std::string suite;
-    char line[4096];
-    while (std::fgets(line, sizeof line, listing) != nullptr) {
-        std::string text = line;
-        text = text.substr(0, text.find_first_of("#\n"));
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        if (text.empty()) continue;
-        if (text[0] != ' ') {
-            suite = text;  // "Suite." or "Prefix/Suite."
+    std::string suite, line;
+    while (std::getline(lines, line)) {
+        line.resize(std::min(line.size(), line.find('#')));
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty()) continue;
+        if (line[0] != ' ') {
+            suite = line;  // "Suite." or "Prefix/Suite."
         } else {
-            names.push_back(suite + text.substr(text.find_first_not_of(' ')));
+            names.push_back(suite + line.substr(line.find_first_not_of(' ')));
         }
     }
-    pclose(listing);
     return names;
 }
 

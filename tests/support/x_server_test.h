@@ -16,8 +16,8 @@ class XServerTest : public ::testing::Test {
         // Keys pressed and windows moved here must never reach a screen that someone uses.
         const PrivateXServer *server = TestXServer();
         ASSERT_NE(server, nullptr) << "the tests run only on an X server of their own";
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_EQ(std::string(display ? display : ""), server->Name())
+        const char *name = std::getenv("DISPLAY");
+        ASSERT_EQ(std::string(name ? name : ""), server->Name())
             << "DISPLAY names a server that the tests did not start";
         display_ = OpenDisplay();
         ASSERT_NE(display_, nullptr) << "cannot connect to the private X server";
