@@ -54,12 +54,14 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  # The program, the keys and the licence, in one folder.
+  # The program, the keys and the licence, in one folder (scripts/package --windows builds
+  # with CMAKE_INSTALL_BINDIR=., so that the .exe is there too). Text with Windows' line ends.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "iluminacao-${PROJECT_VERSION}-windows")
-  configure_file(data/README.txt README.txt @ONLY)
-  install(FILES "${PROJECT_BINARY_DIR}/README.txt" DESTINATION .)
-  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  configure_file(data/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
+          DESTINATION .)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # iluminacao_<version>_<architecture>.deb
