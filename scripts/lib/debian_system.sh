@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A brand-new minimal Debian system to try things in, as on a machine that has never seen the
 # project: debootstrap --variant=minbase, made once and kept untouched; each use gets an
 # overlay on top of it that is thrown away afterwards. Sourced, after lib/common.sh, by
