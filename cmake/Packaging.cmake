@@ -62,54 +62,17 @@ if(WIN32)
   configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
           DESTINATION .)
-else()
+elseif(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # iluminacao_<version>_<architecture>.deb
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   # Read here rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which CPack escapes as XML.
   file(READ data/package-description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Depends from the libraries the program links
-  # What Debian asks of every package, in the package only (a plain install leaves it out):
-  # the copyright, made from LICENSE, and the change log, in /usr/share/doc/iluminacao.
-  file(READ LICENSE licence)
-  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)\n\n(.*)" licence "${licence}")
-  set(ILUMINACAO_COPYRIGHT "${CMAKE_MATCH_1}")  # the year and the holder
-  string(STRIP "${CMAKE_MATCH_2}" licence)      # the permission notice and the disclaimer
-  # As a field of a Debian control file: each line indented, a blank line written as ".".
-  string(REPLACE "\n\n" "\n.\n" licence "${licence}")
-  string(REPLACE "\n" "\n " licence "${licence}")
-  set(ILUMINACAO_LICENCE_TEXT " ${licence}")
-  configure_file(data/debian/copyright.in debian/copyright @ONLY)
-
-  # The change log's date is the release's, in RFC 5322 form with its day of the week.
-  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date "${ILUMINACAO_RELEASE_DATE}")
-  set(year ${CMAKE_MATCH_1})
-  math(EXPR month "${CMAKE_MATCH_2} + 0")
-  math(EXPR day "${CMAKE_MATCH_3} + 0")
-  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)  # Sakamoto's method; 0 is Sunday
-  math(EXPR month_index "${month} - 1")
-  list(GET month_offsets ${month_index} offset)
-  if(month LESS 3)
-    math(EXPR year "${year} - 1")
-  endif()
-  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${offset} + ${day}) % 7")
-  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET weekdays ${weekday} weekday)
-  list(GET months ${month_index} month_name)
-  set(ILUMINACAO_RELEASE_DATE_RFC5322 "${weekday}, ${day} ${month_name} ${CMAKE_MATCH_1} 12:00:00 +0000")
-  configure_file(data/debian/changelog.in debian/changelog @ONLY)
-  add_custom_command(
-    OUTPUT debian/changelog.gz
-    COMMAND "${ILUMINACAO_GZIP}" -9 -n -k -f changelog
-    WORKING_DIRECTORY "${PROJECT_BINARY_DIR}/debian"
-    DEPENDS "${PROJECT_BINARY_DIR}/debian/changelog"
-    COMMENT "Compressing the Debian change log"
-    VERBATIM)
-  add_custom_target(debian_changelog ALL DEPENDS "${PROJECT_BINARY_DIR}/debian/changelog.gz")
-  # CPack runs it once the files are staged: it adds these two.
-  set(CPACK_ILUMINACAO_DEBIAN_DOCS
-      "${PROJECT_BINARY_DIR}/debian/copyright;${PROJECT_BINARY_DIR}/debian/changelog.gz")
+  # CPack runs it once the files are staged: it adds the copyright and the change log that
+  # every Debian package carries, and that a plain install has no use for.
+  set(CPACK_ILUMINACAO_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+  set(CPACK_ILUMINACAO_RELEASE_DATE "${ILUMINACAO_RELEASE_DATE}")
   set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake")
 endif()
 
