@@ -1,0 +1,201 @@
+// X11: full screen is the window manager's _NET_WM_STATE_FULLSCREEN where it offers one, and
+// otherwise a window that covers the screen. A window manager frames the window, and a request
+// for a position is for the frame's top-left corner (the window's gravity is the default,
+// north-west): where the window opened is kept as that corner.
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "platform/window_state.h"
+
+namespace {
+
+const long RemoveEstado = 0;  // _NET_WM_STATE's actions
+const long AdicionaEstado = 1;
+const long PedidoDeAplicacao = 1;  // the request's source: an application, not a pager
+
+// The corner that a position request names, kept when the window was first shown.
+int xAbertura = 0, yAbertura = 0;
+
+struct Janela {
+    Display *display;
+    Window janela, raiz;
+};
+
+Janela JanelaAtual() {
+    Display *display = glXGetCurrentDisplay();
+    const Window janela = glXGetCurrentDrawable();
+    return {display, janela, display ? DefaultRootWindow(display) : None};
+}
+
+// The atoms of an ATOM[] property, up to the size of the array; how many there are.
+int LeAtomos(const Janela &j, Window dono, const char *nome, Atom (&atomos)[64]) {
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    if (XGetWindowProperty(j.display, dono, XInternAtom(j.display, nome, False), 0, 64, False,
+                           XA_ATOM, &tipo, &formato, &quantos, &resto, &dados) != Success) {
+        return 0;
+    }
+    int n = 0;
+    if (tipo == XA_ATOM && formato == 32) {
+        const auto *lidos = reinterpret_cast<const Atom *>(dados);
+        for (; n < static_cast<int>(quantos) && n < 64; ++n) atomos[n] = lidos[n];
+    }
+    if (dados) XFree(dados);
+    return n;
+}
+
+bool Contem(const Janela &j, Window dono, const char *propriedade, const char *atomo) {
+    Atom atomos[64];
+    const int n = LeAtomos(j, dono, propriedade, atomos);
+    const Atom procurado = XInternAtom(j.display, atomo, False);
+    for (int i = 0; i < n; ++i) {
+        if (atomos[i] == procurado) return true;
+    }
+    return false;
+}
+
+// A window manager runs (it takes the root's map and configure requests) and it offers full
+// screen through _NET_WM_STATE. The properties alone could be left by one that has ended.
+bool GerenteFazTelaCheia(const Janela &j) {
+    XWindowAttributes atributos;
+    return XGetWindowAttributes(j.display, j.raiz, &atributos) &&
+           (atributos.all_event_masks & SubstructureRedirectMask) != 0 &&
+           Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
+}
+
+// The window's drawable area on the screen.
+void AreaNaTela(const Janela &j, int *x, int *y, int *largura, int *altura) {
+    Window filho;
+    XTranslateCoordinates(j.display, j.janela, j.raiz, 0, 0, x, y, &filho);
+    XWindowAttributes atributos;
+    XGetWindowAttributes(j.display, j.janela, &atributos);
+    *largura = atributos.width;
+    *altura = atributos.height;
+}
+
+bool erroDeX = false;
+int AnotaErro(Display *, XErrorEvent *) {
+    erroDeX = true;
+    return 0;
+}
+
+// The frame's top-left corner on the screen. The window manager says how wide its frame is in
+// _NET_FRAME_EXTENTS; where it does not, the frame is the window's ancestor that is a child
+// of the root (the window itself with no window manager). That ancestor is the window
+// manager's, and could go at any moment: an error about it must not end the program.
+void CantoDaMoldura(const Janela &j, int *x, int *y) {
+    int largura = 0, altura = 0;
+    AreaNaTela(j, x, y, &largura, &altura);
+
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    if (XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, "_NET_FRAME_EXTENTS", False),
+                           0, 4, False, XA_CARDINAL, &tipo, &formato, &quantos, &resto,
+                           &dados) == Success &&
+        tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
+        const auto *bordas = reinterpret_cast<const long *>(dados);  // left, right, top, bottom
+        *x -= static_cast<int>(bordas[0]);
+        *y -= static_cast<int>(bordas[2]);
+        XFree(dados);
+        return;
+    }
+    if (dados) XFree(dados);
+
+    XSync(j.display, False);
+    erroDeX = false;
+    int (*anterior)(Display *, XErrorEvent *) = XSetErrorHandler(AnotaErro);
+    Window atual = j.janela;
+    for (;;) {
+        Window raiz = None, pai = None, *filhos = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(j.display, atual, &raiz, &pai, &filhos, &n)) break;
+        if (filhos) XFree(filhos);
+        if (pai == raiz || pai == None) break;
+        atual = pai;
+    }
+    Window raiz = None;
+    int xMoldura = 0, yMoldura = 0;
+    unsigned int l = 0, a = 0, borda = 0, profundidade = 0;
+    const bool lida =
+        XGetGeometry(j.display, atual, &raiz, &xMoldura, &yMoldura, &l, &a, &borda, &profundidade);
+    XSync(j.display, False);
+    XSetErrorHandler(anterior);
+    if (lida && !erroDeX) {
+        *x = xMoldura;
+        *y = yMoldura;
+    }
+}
+
+void EnviaEstado(const Janela &j, long acao) {
+    XEvent evento{};
+    evento.xclient.type = ClientMessage;
+    evento.xclient.window = j.janela;
+    evento.xclient.message_type = XInternAtom(j.display, "_NET_WM_STATE", False);
+    evento.xclient.format = 32;
+    evento.xclient.data.l[0] = acao;
+    evento.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(j.display, "_NET_WM_STATE_FULLSCREEN", False));
+    evento.xclient.data.l[2] = 0;  // no second state
+    evento.xclient.data.l[3] = PedidoDeAplicacao;
+    XSendEvent(j.display, j.raiz, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &evento);
+}
+
+}  // namespace
+
+void GuardaOndeAJanelaAbriu(int xPedido, int yPedido) {
+    xAbertura = xPedido;
+    yAbertura = yPedido;
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    CantoDaMoldura(j, &xAbertura, &yAbertura);
+}
+
+void OndeAJanelaAbriu(int *x, int *y) {
+    *x = xAbertura;
+    *y = yAbertura;
+}
+
+bool JanelaEstaEmTelaCheia() {
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return false;
+    if (GerenteFazTelaCheia(j))
+        return Contem(j, j.janela, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+    int x = 0, y = 0, largura = 0, altura = 0;
+    AreaNaTela(j, &x, &y, &largura, &altura);
+    const int tela = DefaultScreen(j.display);
+    return x <= 0 && y <= 0 && x + largura >= DisplayWidth(j.display, tela) &&
+           y + altura >= DisplayHeight(j.display, tela);
+}
+
+void PedeTelaCheia(bool cheia) {
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    if (GerenteFazTelaCheia(j)) {
+        EnviaEstado(j, cheia ? AdicionaEstado : RemoveEstado);
+    } else if (cheia) {
+        // The frame's corner where the window's own corner is now is what puts the window at
+        // the screen's corner; with no window manager the two are the same.
+        int x = 0, y = 0, largura = 0, altura = 0, xMoldura = 0, yMoldura = 0;
+        AreaNaTela(j, &x, &y, &largura, &altura);
+        CantoDaMoldura(j, &xMoldura, &yMoldura);
+        const int tela = DefaultScreen(j.display);
+        XMoveResizeWindow(j.display, j.janela, xMoldura - x, yMoldura - y,
+                          static_cast<unsigned int>(DisplayWidth(j.display, tela)),
+                          static_cast<unsigned int>(DisplayHeight(j.display, tela)));
+    }
+    XFlush(j.display);
+}
+
+void MoveJanela(int x, int y, int largura, int altura) {
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    XMoveResizeWindow(j.display, j.janela, x, y, static_cast<unsigned int>(largura),
+                      static_cast<unsigned int>(altura));
+    XFlush(j.display);
+}
