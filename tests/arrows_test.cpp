@@ -16,6 +16,7 @@
 #include "platform/window_state.h"
 #include "support/program.h"
 #include "support/test_window.h"
+#include "support/window_manager.h"
 #include "support/x_server_test.h"
 
 namespace {
