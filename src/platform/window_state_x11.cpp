@@ -82,14 +82,15 @@ int AnotaErro(Display *, XErrorEvent *) {
     return 0;
 }
 
-// The frame's top-left corner on the screen. The window manager says how wide its frame is in
-// _NET_FRAME_EXTENTS; where it does not, the frame is the window's ancestor that is a child
-// of the root (the window itself with no window manager). That ancestor is the window
-// manager's, and could go at any moment: an error about it must not end the program.
-void CantoDaMoldura(const Janela &j, int *x, int *y) {
-    int largura = 0, altura = 0;
-    AreaNaTela(j, x, y, &largura, &altura);
-
+// How far the window's top-left corner lies inside its frame's, the corner that a request
+// names. The window manager says how wide its frame is in _NET_FRAME_EXTENTS; where it does
+// not, the frame is the window's ancestor that is a child of the root (the window itself with
+// no window manager), counted inside its own border, as twm counts. Each is read in one
+// request, so that a frame moving meanwhile cannot tear the two corners apart. The ancestor is
+// the window manager's and could go at any moment: an error about it must not end the program.
+void DesvioNaMoldura(const Janela &j, int *dx, int *dy) {
+    *dx = 0;
+    *dy = 0;
     Atom tipo = None;
     int formato = 0;
     unsigned long quantos = 0, resto = 0;
@@ -99,8 +100,8 @@ void CantoDaMoldura(const Janela &j, int *x, int *y) {
                            &dados) == Success &&
         tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
         const auto *bordas = reinterpret_cast<const long *>(dados);  // left, right, top, bottom
-        *x -= static_cast<int>(bordas[0]);
-        *y -= static_cast<int>(bordas[2]);
+        *dx = static_cast<int>(bordas[0]);
+        *dy = static_cast<int>(bordas[2]);
         XFree(dados);
         return;
     }
@@ -109,25 +110,24 @@ void CantoDaMoldura(const Janela &j, int *x, int *y) {
     XSync(j.display, False);
     erroDeX = false;
     int (*anterior)(Display *, XErrorEvent *) = XSetErrorHandler(AnotaErro);
-    Window atual = j.janela;
+    Window moldura = j.janela;
     for (;;) {
         Window raiz = None, pai = None, *filhos = nullptr;
         unsigned int n = 0;
-        if (!XQueryTree(j.display, atual, &raiz, &pai, &filhos, &n)) break;
+        if (!XQueryTree(j.display, moldura, &raiz, &pai, &filhos, &n)) break;
         if (filhos) XFree(filhos);
         if (pai == raiz || pai == None) break;
-        atual = pai;
+        moldura = pai;
     }
-    Window raiz = None;
-    int xMoldura = 0, yMoldura = 0;
-    unsigned int l = 0, a = 0, borda = 0, profundidade = 0;
-    const bool lida =
-        XGetGeometry(j.display, atual, &raiz, &xMoldura, &yMoldura, &l, &a, &borda, &profundidade);
+    int x = 0, y = 0;
+    Window filho = None;
+    const bool lido =
+        XTranslateCoordinates(j.display, j.janela, moldura, 0, 0, &x, &y, &filho) != 0;
     XSync(j.display, False);
     XSetErrorHandler(anterior);
-    if (lida && !erroDeX) {
-        *x = xMoldura;
-        *y = yMoldura;
+    if (lido && !erroDeX) {
+        *dx = x;
+        *dy = y;
     }
 }
 
@@ -153,7 +153,12 @@ void GuardaOndeAJanelaAbriu(int xPedido, int yPedido) {
     yAbertura = yPedido;
     const Janela j = JanelaAtual();
     if (j.display == nullptr || j.janela == None) return;
-    CantoDaMoldura(j, &xAbertura, &yAbertura);
+    if (JanelaEstaEmTelaCheia()) return;  // put there at once: its corner is the screen's
+    int x = 0, y = 0, largura = 0, altura = 0, dx = 0, dy = 0;
+    AreaNaTela(j, &x, &y, &largura, &altura);
+    DesvioNaMoldura(j, &dx, &dy);
+    xAbertura = x - dx;
+    yAbertura = y - dy;
 }
 
 void OndeAJanelaAbriu(int *x, int *y) {
@@ -179,13 +184,12 @@ void PedeTelaCheia(bool cheia) {
     if (GerenteFazTelaCheia(j)) {
         EnviaEstado(j, cheia ? AdicionaEstado : RemoveEstado);
     } else if (cheia) {
-        // The frame's corner where the window's own corner is now is what puts the window at
-        // the screen's corner; with no window manager the two are the same.
-        int x = 0, y = 0, largura = 0, altura = 0, xMoldura = 0, yMoldura = 0;
-        AreaNaTela(j, &x, &y, &largura, &altura);
-        CantoDaMoldura(j, &xMoldura, &yMoldura);
+        // The frame's corner as far off the screen as the window lies inside it puts the
+        // window at the screen's corner; with no window manager that is the corner itself.
+        int dx = 0, dy = 0;
+        DesvioNaMoldura(j, &dx, &dy);
         const int tela = DefaultScreen(j.display);
-        XMoveResizeWindow(j.display, j.janela, xMoldura - x, yMoldura - y,
+        XMoveResizeWindow(j.display, j.janela, -dx, -dy,
                           static_cast<unsigned int>(DisplayWidth(j.display, tela)),
                           static_cast<unsigned int>(DisplayHeight(j.display, tela)));
     }
