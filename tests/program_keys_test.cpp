@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,8 +125,9 @@ bool Within(double value, double low, double high) {
 // What the program runs under: a window manager or none, and a panel along the top or not.
 struct Desktop {
     std::string name;
-    bool window_manager;
-    WindowManagerKind kind;
+    std::optional<WindowManagerKind> window_manager;
+    // It keeps full screen and closes windows on request (_NET_WM_STATE, _NET_CLOSE_WINDOW).
+    bool does_full_screen;
     bool top_panel;
     // The window manager places a new window below the panel, even when asked for (0, 0).
     bool places_clear_of_the_panel;
@@ -135,12 +137,14 @@ struct Desktop {
 
 void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
 
+using Wm = WindowManagerKind;
 // clang-format off
-//                                 name                       window manager              panel  clear  title
-const Desktop kNoWindowManager = {"NoWindowManager",         false, WindowManagerKind::kOpenbox, false, false, false};
-const Desktop kUnderOpenbox =    {"UnderOpenbox",            true,  WindowManagerKind::kOpenbox, false, false, false};
-const Desktop kUnderIcewm =      {"UnderIcewmWithATopPanel", true,  WindowManagerKind::kIcewm,   true,  false, true};
-const Desktop kUnderJwm =        {"UnderJwmWithATopPanel",   true,  WindowManagerKind::kJwm,     true,  true,  false};
+//                             name                       window manager full   panel  clear  title
+const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, false};
+const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, false};
+const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, true};
+const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  false};
+const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, false};
 // clang-format on
 
 std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
@@ -158,13 +162,15 @@ class DrivenProgram : public XServerTest {
     void Start(const Desktop &desktop) {
         ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
         if (desktop.window_manager) {
-            window_manager_ = std::make_unique<WindowManager>(display_, desktop.kind);
+            window_manager_ = std::make_unique<WindowManager>(display_, *desktop.window_manager);
         }
         if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
         program_ = std::make_unique<Program>();
         window_ = ShownWindow(*program_);
         ASSERT_NE(window_, 0u);
         ASSERT_TRUE(Focus(display_, window_));
+        // Drawing, so past its start-up, as a user sees it before doing anything.
+        CaptureLaterFrame(display_, window_, 1);
         opened_ = WindowGeometry(display_, window_);
     }
 
@@ -206,7 +212,7 @@ struct KeyStep {
 };
 
 TEST_F(DrivenProgram, EachKeyChangesWhatTheNextFramesShow) {
-    ASSERT_NO_FATAL_FAILURE(Start(kNoWindowManager));
+    ASSERT_NO_FATAL_FAILURE(Start(kNoWm));
     const std::vector<KeyStep> steps = {
         {"at start-up", {}, Shown::kFlat},
         {"e", {XK_e}, Shown::kSpecular},
@@ -236,25 +242,44 @@ const std::string kTitleUtf8 =
 
 class UnderEachDesktop : public DrivenProgram, public ::testing::WithParamInterface<Desktop> {
   protected:
-    // Where the window must open: with no window manager where the program asks, (0, 0);
-    // under one, its frame's corner there, or at the work area's corner where the window
-    // manager keeps new windows clear of the panel.
+    // Where the window must open: where the program asks, (0, 0), or under a window manager
+    // its frame's corner there, or at the work area's corner where the window manager keeps
+    // new windows clear of the panel.
     Geometry WhereItMustOpen() {
-        if (!GetParam().window_manager) return {0, 0, 700, 500};
         const Geometry area = WorkArea(display_);
-        const FrameExtents frame = FrameExtentsOf(display_, window_);
+        const Geometry frame = FrameGeometry(display_, window_);
         const int x = GetParam().places_clear_of_the_panel ? area.x : 0;
         const int y = GetParam().places_clear_of_the_panel ? area.y : 0;
-        return {x + frame.left, y + frame.top, 700, 500};
+        return {x + opened_.x - frame.x, y + opened_.y - frame.y, 700, 500};
     }
 
     void ExpectFullScreen(const std::string &after) {
         EXPECT_TRUE(Settles(ScreenGeometry(display_)))
             << "after " << after << ": " << ToString(Now());
-        if (GetParam().window_manager) {
+        if (GetParam().does_full_screen) {
             EXPECT_TRUE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"))
                 << "after " << after;
         }
+    }
+
+    // Moves or resizes the window (the parts of `to` that the mask names), as a user does with
+    // the pointer through the window manager, and waits until it is so. The keyboard then
+    // goes with the window, as it does for the user: twm gives it to the window under the
+    // pointer.
+    void ChangeFromOutside(const Geometry &to, unsigned int mask) {
+        XWindowChanges changes{};
+        changes.x = to.x;
+        changes.y = to.y;
+        changes.width = to.width;
+        changes.height = to.height;
+        XConfigureWindow(display_, window_, mask, &changes);
+        XSync(display_, False);
+        ASSERT_TRUE(WaitUntil([&] {
+            const Geometry now = Now();
+            return (mask & CWWidth) ? now.width == to.width : now.x != opened_.x;
+        })) << "the window was not changed from outside: "
+            << ToString(Now());
+        ASSERT_TRUE(Focus(display_, window_));
     }
 
     void ExpectAsItOpened(const std::string &after) {
@@ -303,33 +328,23 @@ TEST_P(UnderEachDesktop, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
 
     // Moved and resized from outside, as a user does through the window manager.
     const Geometry elsewhere = {200, 150, 400, 300};
-    XMoveResizeWindow(display_, window_, elsewhere.x, elsewhere.y, elsewhere.width,
-                      elsewhere.height);
-    XSync(display_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }));
-    EXPECT_NE(Now(), opened_);
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWX | CWY | CWWidth | CWHeight));
     PressKeys(display_, {XK_Down});
     ExpectAsItOpened("a move and Down");
 
     // Resized, then full screen: Down brings back the window as it opened, not as it was
     // before Up.
-    XResizeWindow(display_, window_, elsewhere.width, elsewhere.height);
-    XSync(display_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }));
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWWidth | CWHeight));
     PressKeys(display_, {XK_Down});
     ExpectAsItOpened("a resize and Down");
-    XResizeWindow(display_, window_, elsewhere.width, elsewhere.height);
-    XSync(display_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }));
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWWidth | CWHeight));
     PressKeys(display_, {XK_Up});
     ExpectFullScreen("a resize and Up");
     PressKeys(display_, {XK_Down});
     ExpectAsItOpened("a resize, Up and Down");
 
     // Moved, then full screen: it covers the whole screen from wherever it was.
-    XMoveWindow(display_, window_, elsewhere.x, elsewhere.y);
-    XSync(display_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Now().x != opened_.x; }));
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWX | CWY));
     PressKeys(display_, {XK_Up});
     ExpectFullScreen("a move and Up");
     PressKeys(display_, {XK_Down});
@@ -365,7 +380,7 @@ TEST_P(UnderEachDesktop, TheTitleIsGivenAsWrittenAndShownSo) {
 TEST_P(UnderEachDesktop, ClosingTheWindowEndsTheProgramQuietly) {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     After({XK_e});  // a few frames drawn, with lighting on
-    if (GetParam().window_manager) {
+    if (GetParam().does_full_screen) {
         AskWindowManagerToClose(display_, window_);
     } else {
         SendDeleteWindow(display_, window_);
@@ -376,7 +391,7 @@ TEST_P(UnderEachDesktop, ClosingTheWindowEndsTheProgramQuietly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnderEachDesktop,
-                         ::testing::Values(kNoWindowManager, kUnderOpenbox, kUnderIcewm, kUnderJwm),
+                         ::testing::Values(kNoWm, kUnderOpenbox, kUnderIcewm, kUnderJwm, kUnderTwm),
                          DesktopName);
 
 // Full screen put on or taken off through the window manager, as its key bindings, a task bar

@@ -231,6 +231,13 @@ bool WaitUntil(const std::function<bool()> &done, double seconds) {
 }
 
 bool Focus(Display *display, Window window, double seconds) {
+    // The pointer goes there too, as for a click: window managers whose focus follows the
+    // pointer (twm) would otherwise take the keyboard away again.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XWarpPointer(display, None, window, 0, 0, 0, 0, attributes.width / 2,
+                     attributes.height / 2);
+    }
     return WaitUntil(
         [&] {
             Window focus = None;

@@ -53,8 +53,8 @@ class Program {
 // Calls done() every few milliseconds until it returns true (true) or the time is up (false).
 bool WaitUntil(const std::function<bool()> &done, double seconds = 5);
 
-// Gives the window the keyboard focus, as a window manager does on a click, and waits until
-// the server reports it there. Keys pressed with PressKeys then go to it.
+// Gives the window the keyboard focus, as a window manager does on a click, with the pointer
+// over it, and waits until the server reports it there. Keys pressed with PressKeys then go to it.
 bool Focus(Display *display, Window window, double seconds = 5);
 
 // Presses and releases each key in turn through XTEST, as the keyboard does: real key events

@@ -1,6 +1,7 @@
 #include "support/window_manager.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,8 @@ std::string ToString(WindowManagerKind kind) {
             return "icewm";
         case WindowManagerKind::kJwm:
             return "jwm";
+        case WindowManagerKind::kTwm:
+            return "twm";
     }
     return "?";
 }
@@ -97,6 +100,9 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
             WriteFile(home_ + "/.jwmrc", "<?xml version=\"1.0\"?>\n<JWM>\n</JWM>\n");
             command = {"jwm"};
             break;
+        case WindowManagerKind::kTwm:
+            command = {"twm"};  // its stock settings: there is no .twmrc in its home
+            break;
     }
     pid_ = Spawn(command, environment, home_ + "/stdout", home_ + "/stderr");
     try {
@@ -124,6 +130,10 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
 void WindowManager::WaitUntilItFramesAWindow() {
     const Window root = DefaultRootWindow(display_);
     const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 100, 100, 0, 0, 0);
+    // Placed where it asks: twm lets the user place a window that does not say where it goes.
+    XSizeHints hints{};
+    hints.flags = USPosition;
+    XSetWMNormalHints(display_, probe, &hints);
     auto mapped_at = std::chrono::steady_clock::now();
     XMapWindow(display_, probe);
     XSync(display_, False);
@@ -210,11 +220,20 @@ Geometry WorkArea(Display *display) {
             static_cast<int>(area[3])};
 }
 
-FrameExtents FrameExtentsOf(Display *display, Window window) {
-    const std::vector<long> e = LongsOf(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-    if (e.size() != 4) return {};
-    return {static_cast<int>(e[0]), static_cast<int>(e[1]), static_cast<int>(e[2]),
-            static_cast<int>(e[3])};
+Geometry FrameGeometry(Display *display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    Window frame = window;
+    for (;;) {
+        Window tree_root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, frame, &tree_root, &parent, &children, &count)) return {};
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, frame, &a)) return {};
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 
 bool HasState(Display *display, Window window, const char *state) {

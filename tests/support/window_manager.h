@@ -14,6 +14,7 @@ enum class WindowManagerKind {
     kOpenbox,  // ready after its --startup command
     kIcewm,    // with no task bar of its own; says what title it shows (_NET_WM_VISIBLE_NAME)
     kJwm,      // with no tray of its own; places a new window clear of a panel
+    kTwm,      // none of the freedesktop.org hints: no full screen of its own, no work area
 };
 std::string ToString(WindowManagerKind kind);
 
@@ -64,12 +65,9 @@ class TopPanel {
 // first desktop; the whole screen if it says nothing.
 Geometry WorkArea(Display *display);
 
-// How far the window manager's frame reaches beyond the window on each side
-// (_NET_FRAME_EXTENTS); all 0 if it says nothing.
-struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-FrameExtents FrameExtentsOf(Display *display, Window window);
+// The window manager's frame around the window, border included: the window's ancestor that
+// is a child of the root (the window itself under none).
+Geometry FrameGeometry(Display *display, Window window);
 
 // Whether the window manager has the window in that state (_NET_WM_STATE_FULLSCREEN, ...).
 bool HasState(Display *display, Window window, const char *state);
