@@ -12,7 +12,8 @@ namespace {
 
 const long RemoveEstado = 0;  // _NET_WM_STATE's actions
 const long AdicionaEstado = 1;
-const long PedidoDeAplicacao = 1;  // the request's source: an application, not a pager
+const long PedidoDeAplicacao = 1;           // the request's source: an application, not a pager
+const long TamanhoMaximoDaLista = 1 << 16;  // in 32-bit items, far over any window manager's
 
 // The corner that a position request names, kept when the window was first shown.
 int xAbertura = 0, yAbertura = 0;
@@ -28,33 +29,26 @@ Janela JanelaAtual() {
     return {display, janela, display ? DefaultRootWindow(display) : None};
 }
 
-// The atoms of an ATOM[] property, up to the size of the array; how many there are.
-int LeAtomos(const Janela &j, Window dono, const char *nome, Atom (&atomos)[64]) {
+// Whether an ATOM[] property holds that atom. Read whole: a window manager's list of what it
+// supports runs to hundreds.
+bool Contem(const Janela &j, Window dono, const char *propriedade, const char *atomo) {
     Atom tipo = None;
     int formato = 0;
     unsigned long quantos = 0, resto = 0;
     unsigned char *dados = nullptr;
-    if (XGetWindowProperty(j.display, dono, XInternAtom(j.display, nome, False), 0, 64, False,
-                           XA_ATOM, &tipo, &formato, &quantos, &resto, &dados) != Success) {
-        return 0;
+    if (XGetWindowProperty(j.display, dono, XInternAtom(j.display, propriedade, False), 0,
+                           TamanhoMaximoDaLista, False, XA_ATOM, &tipo, &formato, &quantos, &resto,
+                           &dados) != Success) {
+        return false;
     }
-    int n = 0;
+    bool contem = false;
     if (tipo == XA_ATOM && formato == 32) {
-        const auto *lidos = reinterpret_cast<const Atom *>(dados);
-        for (; n < static_cast<int>(quantos) && n < 64; ++n) atomos[n] = lidos[n];
+        const auto *atomos = reinterpret_cast<const Atom *>(dados);
+        const Atom procurado = XInternAtom(j.display, atomo, False);
+        for (unsigned long i = 0; i < quantos && !contem; ++i) contem = atomos[i] == procurado;
     }
     if (dados) XFree(dados);
-    return n;
-}
-
-bool Contem(const Janela &j, Window dono, const char *propriedade, const char *atomo) {
-    Atom atomos[64];
-    const int n = LeAtomos(j, dono, propriedade, atomos);
-    const Atom procurado = XInternAtom(j.display, atomo, False);
-    for (int i = 0; i < n; ++i) {
-        if (atomos[i] == procurado) return true;
-    }
-    return false;
+    return contem;
 }
 
 // A window manager runs (it takes the root's map and configure requests) and it offers full
