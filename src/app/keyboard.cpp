@@ -42,6 +42,7 @@ void ConfirmaTelaCheia() {
 
 void PoeEmTelaCheia() {
     glutIdleFunc(display);
+    // cppcheck-suppress knownConditionTrueFalse ; a constant only where the toolkit is not freeglut
     if (!ToolkitCreTelaCheia() && !JanelaEstaEmTelaCheia()) {
         glutFullScreen();  // the toolkit's own way, so that its belief follows
         glutIdleFunc(ConfirmaTelaCheia);
@@ -66,6 +67,7 @@ void VoltaAJanelaInicial() {
     PedeTelaCheia(false);
     int x = 0, y = 0;
     OndeAJanelaAbriu(&x, &y);
+    // cppcheck-suppress knownConditionTrueFalse ; a constant only where the toolkit is not freeglut
     if (ToolkitCreTelaCheia()) {
         // Left through the window manager: the toolkit's move would toggle back into it.
         MoveJanela(x, y, JanelaLargura, JanelaAltura);
