@@ -9,9 +9,9 @@ build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
     libx11-dev libxtst-dev libgtest-dev libgmock-dev)
 # A private X server, for running without a display and for the tests.
 xserver_packages=(xvfb xauth)
-# The window manager that some tests run the program under, and the sources of the locales
+# The window managers that some tests run the program under, and the sources of the locales
 # that the tests compile to start it in.
-test_packages=(openbox locales)
+test_packages=(openbox icewm jwm twm locales)
 # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
 bench_packages=(libbenchmark-dev libxdamage-dev)
 

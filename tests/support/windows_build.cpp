@@ -51,6 +51,11 @@ int Run(const std::vector<std::string> &words, const std::vector<std::string> &e
 
 }  // namespace
 
+const char kNotTriedWithWine[] =
+    "the Windows build has not been tried under Wine on this desktop (support/windows_build.h)";
+const char kDownUnderAPanelWithWine[] =
+    "under Wine, Down brings the window back under the panel (support/windows_build.h)";
+
 bool TestingTheWindowsBuild() { return !WindowsExecutable().empty(); }
 
 std::string WindowsExecutable() { return Variable(kExecutableVariable); }

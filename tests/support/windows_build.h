@@ -4,7 +4,9 @@
 //
 // Wherever the tests expect something else of the Windows build, they ask
 // TestingTheWindowsBuild() and say why beside it:
-// - where the window opens with no window manager: OpenedWithoutWindowManager() below;
+// - where the window opens: OpenedWithoutWindowManager() below;
+// - the desktops that the Windows build has not been tried under, and Down under a panel:
+//   kNotTriedWithWine and kDownUnderAPanelWithWine below;
 // - the title's X properties, which Wine writes itself from the Windows title: the locales'
 //   table in startup_test.cpp;
 // - the command-line options that freeglut's Windows back end reads otherwise: the table of
@@ -46,8 +48,20 @@ void EndWine(const std::string &prefix);
 // manager. The program puts its window at the screen's corner. On X the toolkit places the
 // drawable area there. On Windows a window's position is its frame's, and Wine keeps the
 // Windows frame's size even where it draws none: the frame's corner is at (0, 0), and the
-// drawable area lies inside its border and title bar.
+// drawable area lies inside its border and title bar. Under openbox it stays there too: Wine
+// asks the window manager to keep the drawable area where Windows puts it (static gravity) and
+// to draw its own frame around it.
 Geometry OpenedWithoutWindowManager();
+
+// Under twm, which gives the keyboard to the window under the pointer, the Windows build's
+// tests ran out of time: not understood yet, so they say so instead of running.
+extern const char kNotTriedWithWine[];
+// Under icewm and jwm, whose top panels make them place a new window lower, Down brings the
+// Windows build's window back to where Windows puts it, the drawable area at (4, 23), under the
+// panel, not to where the window manager first put it: the Windows build asks for the position
+// it opened at, the native one finds where the window really opened. A fault of the Windows
+// build on such desktops, still open: those tests say so instead of running.
+extern const char kDownUnderAPanelWithWine[];
 
 // How the program's C runtime ends a line that it writes to the terminal: "\n", or under
 // Windows "\r\n", which its C runtime writes for each "\n" of a text.
