@@ -134,8 +134,8 @@ struct Desktop {
     bool places_clear_of_the_panel;
     // It says what title it shows (_NET_WM_VISIBLE_NAME).
     bool says_the_title_it_shows;
-    // The Windows build under Wine has been tried under it (support/windows_build.h).
-    bool tried_with_wine;
+    // It places the Windows build's window itself under Wine (support/windows_build.h).
+    bool places_wines_windows;
 };
 
 void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
@@ -247,8 +247,8 @@ class UnderEachDesktop : public DrivenProgram, public ::testing::WithParamInterf
   protected:
     void SetUp() override {
         DrivenProgram::SetUp();
-        if (TestingTheWindowsBuild() && !GetParam().tried_with_wine) {
-            GTEST_SKIP() << kNotTriedWithWine;
+        if (TestingTheWindowsBuild() && !GetParam().places_wines_windows) {
+            GTEST_SKIP() << kPlacedByTheUserUnderWine;
         }
     }
 

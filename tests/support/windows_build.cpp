@@ -51,8 +51,9 @@ int Run(const std::vector<std::string> &words, const std::vector<std::string> &e
 
 }  // namespace
 
-const char kNotTriedWithWine[] =
-    "the Windows build has not been tried under Wine on this desktop (support/windows_build.h)";
+const char kPlacedByTheUserUnderWine[] =
+    "under Wine, the window waits for the user to place it on this desktop "
+    "(support/windows_build.h)";
 const char kDownUnderAPanelWithWine[] =
     "under Wine, Down brings the window back under the panel (support/windows_build.h)";
 

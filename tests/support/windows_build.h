@@ -5,14 +5,15 @@
 // Wherever the tests expect something else of the Windows build, they ask
 // TestingTheWindowsBuild() and say why beside it:
 // - where the window opens: OpenedWithoutWindowManager() below;
-// - the desktops that the Windows build has not been tried under, and Down under a panel:
-//   kNotTriedWithWine and kDownUnderAPanelWithWine below;
+// - twm, which leaves the window to the user to place, and Down under a panel: the tests that
+//   say so instead of running, kPlacedByTheUserUnderWine and kDownUnderAPanelWithWine below;
 // - the title's X properties, which Wine writes itself from the Windows title: the locales'
 //   table in startup_test.cpp;
 // - the command-line options that freeglut's Windows back end reads otherwise: the table of
 //   command lines in command_line_test.cpp;
 // - the line ends of what the toolkit prints: LineEnd() below;
-// - the keys that Windows keeps for itself, which the storm leaves out: WindowsKeepsTheKey().
+// - the keys that Windows keeps for itself, which the storm leaves out: WindowsKeepsTheKey()
+//   (the storm itself does not run against the Windows build yet: README, "Windows").
 // Everything else is the same check on both builds.
 #pragma once
 
@@ -53,9 +54,11 @@ void EndWine(const std::string &prefix);
 // to draw its own frame around it.
 Geometry OpenedWithoutWindowManager();
 
-// Under twm, which gives the keyboard to the window under the pointer, the Windows build's
-// tests ran out of time: not understood yet, so they say so instead of running.
-extern const char kNotTriedWithWine[];
+// Under twm the Windows build's window waits for the user to place it: Wine gives its position
+// as the program's (PPosition), not the user's (USPosition), and twm's stock settings then
+// have the user place a new window with the pointer, holding the whole X server meanwhile.
+// Nothing else can be tested there, so those tests say so instead of running.
+extern const char kPlacedByTheUserUnderWine[];
 // Under icewm and jwm, whose top panels make them place a new window lower, Down brings the
 // Windows build's window back to where Windows puts it, the drawable area at (4, 23), under the
 // panel, not to where the window manager first put it: the Windows build asks for the position
