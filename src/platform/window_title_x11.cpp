@@ -18,7 +18,7 @@ const std::size_t TamanhoMaximoDoTitulo = 255;  // bytes of Latin-1; the program
 // 0x80 and in two from there on. Returns the length; a longer title is cut at the maximum.
 std::size_t ParaUtf8(const char *latin1, unsigned char (&utf8)[2 * TamanhoMaximoDoTitulo]) {
     std::size_t n = 0;
-    for (std::size_t i = 0; latin1[i] != '\0' && i < TamanhoMaximoDoTitulo; ++i) {
+    for (std::size_t i = 0; i < TamanhoMaximoDoTitulo && latin1[i] != '\0'; ++i) {
         const auto c = static_cast<unsigned char>(latin1[i]);
         if (c < 0x80) {
             utf8[n++] = c;
