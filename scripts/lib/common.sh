@@ -67,6 +67,7 @@ need_packages() {
         sudo=(sudo)
     fi
     say "Installing ${missing[*]} ..."
+    [ ${#sudo[@]} -eq 0 ] || sudo -n true 2>/dev/null || say "(sudo asks for your password)"
     local log
     log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-apt.XXXXXX")
     local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
