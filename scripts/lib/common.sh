@@ -92,6 +92,8 @@ preset_folder() {
 # whatever ran there before; sets $build to it. CMake's messages go to configure.log.
 configure_preset() {
     local preset=$1
+    (cd "$root" && cmake --list-presets) | grep -q "^ *\"$preset\"" ||
+        { say "$me: no preset \"$preset\" in CMakePresets.json (cmake --list-presets shows them)"; exit 2; }
     build=$(preset_folder "$preset")
     mkdir -p "$build"
     (cd "$root" && cmake --preset "$preset") >"$build/configure.log" ||
