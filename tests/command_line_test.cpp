@@ -7,13 +7,12 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/image.h"
 #include "support/program.h"
 #include "support/x_server_test.h"
 
@@ -39,12 +38,23 @@ bool StartsIconic(Display *display, Window window) {
     return iconic;
 }
 
-TEST_P(StartedWith, RunsAsWithoutThemAndSaysNothing) {
-    Program program(GetParam().arguments);
-    const Window window = program.WaitForWindow(display_);
-    ASSERT_NE(window, 0u) << "no window appeared; stderr: " << program.Stderr();
+// Stands for the tests' own display, which is known only once the test runs.
+const char kThisDisplay[] = "{DISPLAY}";
 
-    EXPECT_EQ(TopLevelWindows(display_, 0).size(), 1u);
+std::vector<std::string> WithThisDisplay(std::vector<std::string> arguments) {
+    const char *name = std::getenv("DISPLAY");
+    for (std::string &a : arguments) {
+        if (a == kThisDisplay) a = name ? name : "";
+    }
+    return arguments;
+}
+
+TEST_P(StartedWith, RunsAsWithoutThemAndSaysNothing) {
+    Program program(WithThisDisplay(GetParam().arguments));
+    const Window window = ShownWindow(program);
+    ASSERT_NE(window, 0u);
+
+    EXPECT_EQ(TopLevelWindows(display_).size(), 1u);
     // Start-up sets the position and size after the toolkit has read the command line, so
     // -geometry never changes them.
     const Geometry g = WindowGeometry(display_, window);
@@ -54,7 +64,7 @@ TEST_P(StartedWith, RunsAsWithoutThemAndSaysNothing) {
     EXPECT_EQ(g.height, 500);
     EXPECT_EQ(StartsIconic(display_, window), GetParam().iconic);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    CaptureLaterFrame(display_, window);  // it goes on drawing
     ASSERT_TRUE(program.Running()) << "stderr: " << program.Stderr();
     ASSERT_TRUE(Focus(display_, window));
     PressKeys(display_, {XK_Escape});
@@ -63,11 +73,6 @@ TEST_P(StartedWith, RunsAsWithoutThemAndSaysNothing) {
     // means the frames raised none.
     EXPECT_EQ(program.Stdout(), "");
     EXPECT_EQ(program.Stderr(), "");
-}
-
-const char *ThisDisplay() {
-    const char *name = std::getenv("DISPLAY");
-    return name ? name : "";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Geometry", {"-geometry", "300x200+10+20"}},
         RunCase{"GeometryTooSmall", {"-geometry", "0x0"}},
         RunCase{"GeometryNotOne", {"-geometry", "foo"}},
-        RunCase{"Display", {"-display", ThisDisplay()}},
+        RunCase{"Display", {"-display", kThisDisplay}},
         RunCase{"EmptyDisplayMeansThisOne", {"-display", ""}},
         RunCase{"AllMixed",
                 {"one", "-sync", "two", "-iconic", "-gldebug", "-geometry", "1x1-5-5", "three"},

@@ -133,8 +133,8 @@ class DrivenProgram : public XServerTest {
         ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
         if (with_window_manager) window_manager_ = std::make_unique<WindowManager>(display_);
         program_ = std::make_unique<Program>();
-        window_ = program_->WaitForWindow(display_);
-        ASSERT_NE(window_, 0u) << "no window; stderr: " << program_->Stderr();
+        window_ = ShownWindow(*program_);
+        ASSERT_NE(window_, 0u);
         ASSERT_TRUE(Focus(display_, window_));
         opened_ = WindowGeometry(display_, window_);
     }

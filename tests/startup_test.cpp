@@ -1,11 +1,10 @@
 // The program as a user starts it: one window, where and how big it should be, with its
-// title, and not a word on the terminal.
+// title in every encoding that window managers read, drawing, and not a word on the terminal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
-#include <thread>
+#include <string>
 
 #include "support/image.h"
 #include "support/program.h"
@@ -13,34 +12,61 @@
 
 namespace {
 
-// "Computação Gráfica - Exemplo de Iluminação", byte for byte in Latin-1.
+// "Computação Gráfica - Exemplo de Iluminação", byte for byte in Latin-1 and in UTF-8.
 const std::string kTitleLatin1 =
     "Computa\xE7\xE3o Gr\xE1"
     "fica - Exemplo de Ilumina\xE7\xE3o";
+const std::string kTitleUtf8 =
+    "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
+    "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
 
 class StartedProgram : public XServerTest {};
 
-TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsLatin1Title) {
+TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
     Program program;
-    const Window window = program.WaitForWindow(display_);
-    ASSERT_NE(window, 0u) << "no window appeared; stderr: " << program.Stderr();
+    const Window window = ShownWindow(program);
+    ASSERT_NE(window, 0u);
 
-    EXPECT_EQ(TopLevelWindows(display_, 0).size(), 1u) << "one window, and only one";
+    EXPECT_EQ(TopLevelWindows(display_).size(), 1u) << "one window, and only one";
     const Geometry g = WindowGeometry(display_, window);
     EXPECT_EQ(g.x, 0);
     EXPECT_EQ(g.y, 0);
     EXPECT_EQ(g.width, 700);
     EXPECT_EQ(g.height, 500);
 
-    std::string type;
-    EXPECT_EQ(TitleBytes(display_, window, &type), kTitleLatin1);
-    EXPECT_EQ(type, "STRING") << "X reads a STRING title as Latin-1";
-    EXPECT_EQ(kTitleLatin1.size(), 42u);
+    // X reads a STRING as Latin-1; window managers that read UTF-8 find the UTF8_STRING ones,
+    // which the program adds right after the toolkit has shown the window.
+    struct TitleProperty {
+        const char *name;
+        const std::string &bytes;
+        const char *type;
+    };
+    const TitleProperty titles[] = {
+        {"WM_NAME", kTitleLatin1, "STRING"},
+        {"WM_ICON_NAME", kTitleLatin1, "STRING"},
+        {"_NET_WM_NAME", kTitleUtf8, "UTF8_STRING"},
+        {"_NET_WM_ICON_NAME", kTitleUtf8, "UTF8_STRING"},
+    };
+    auto title_is = [&](const TitleProperty &title) {
+        std::string type;
+        return TextProperty(display_, window, title.name, &type) == title.bytes &&
+               type == title.type;
+    };
+    WaitUntil([&] {
+        for (const TitleProperty &title : titles) {
+            if (!title_is(title)) return false;
+        }
+        return true;
+    });
+    for (const TitleProperty &title : titles) {
+        std::string type;
+        EXPECT_EQ(TextProperty(display_, window, title.name, &type), title.bytes) << title.name;
+        EXPECT_EQ(type, title.type) << title.name;
+    }
 
-    // Let it draw for a while, then look at what it shows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A frame drawn well after start-up shows the cubes.
+    const Image frame = CaptureLaterFrame(display_, window, 10);
     ASSERT_TRUE(program.Running()) << "stderr: " << program.Stderr();
-    const Image frame = CaptureWindow(display_, window);
     long coloured = 0;
     for (const Rgb &c : frame.pixels) coloured += c != Rgb{0, 0, 0};
     EXPECT_GT(coloured, 5000) << "the cubes are drawn";

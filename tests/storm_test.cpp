@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/image.h"
 #include "support/program.h"
 #include "support/x_server_test.h"
 
@@ -230,8 +231,8 @@ TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
     // -gldebug: the toolkit prints any OpenGL error after each frame, so a frame that goes
     // wrong under some size or mode breaks the silence.
     Program program({"-gldebug"});
-    const Window window = program.WaitForWindow(display_);
-    ASSERT_NE(window, 0u) << "no window appeared; stderr: " << program.Stderr();
+    const Window window = ShownWindow(program);
+    ASSERT_NE(window, 0u);
     ASSERT_TRUE(Focus(display_, window));
 
     Storm storm(display_, window, seed);
@@ -252,7 +253,7 @@ TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
             ASSERT_TRUE(storm.Settle())
                 << "the window never came back to " << ToString(kStartUp) << " after Down; now "
                 << ToString(WindowGeometry(display_, window)) << "; stderr: " << program.Stderr();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a few frames
+            CaptureLaterFrame(display_, window);  // a few frames at that size
             samples.push_back(ResidentKiB(program.Pid()));
             ASSERT_GT(samples.back(), 0) << "no resident size for the program";
             if (now >= end) break;

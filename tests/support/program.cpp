@@ -2,11 +2,10 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,14 +19,9 @@
 #include <stdexcept>
 #include <thread>
 
-namespace {
+#include "support/process.h"
 
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+namespace {
 
 bool Property(Display *display, Window window, const char *name, Atom *type,
               std::vector<unsigned char> *bytes, int *format) {
@@ -44,53 +38,6 @@ bool Property(Display *display, Window window, const char *name, Atom *type,
     bytes->assign(data, data + size);
     XFree(data);
     return true;
-}
-
-std::string TemporaryDirectory() {
-    char pattern[] = "/tmp/iluminacao-test-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
-// The file that a shell would run for the command name.
-std::string FindOnPath(const std::string &name) {
-    if (name.find('/') != std::string::npos) return name;
-    const char *path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    throw std::runtime_error(name + " is not installed");
-}
-
-// Starts words[0] (found on $PATH) with stdin from /dev/null and stdout and stderr into the
-// given files. It gets SIGTERM if the test process dies first, so that no program or window
-// manager outlives a crashed test and spoils the next one on the shared screen.
-pid_t Spawn(std::vector<std::string> words, char **environment, const std::string &out,
-            const std::string &err) {
-    const std::string file = FindOnPath(words[0]);
-    std::vector<char *> argv;
-    for (std::string &w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-        // Nothing but system calls between fork and exec: the test process may run threads.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(127);
-        const int in = open("/dev/null", O_RDONLY);
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) {
-            _exit(127);
-        }
-        execve(file.c_str(), argv.data(), environment);
-        _exit(127);
-    }
-    return pid;
 }
 
 int IgnoreXError(Display *display, XErrorEvent *error) {
@@ -120,6 +67,20 @@ void CollectClients(Display *display, Window window, int depth, std::vector<Wind
     if (children) XFree(children);
 }
 
+// The process id of the client that made the window, as the server knows it; -1 if unknown.
+pid_t CreatorPid(Display *display, Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue *values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return -1;
+    pid_t pid = -1;
+    for (long i = 0; i < count; ++i) {
+        if (values[i].spec.mask == XRES_CLIENT_ID_PID_MASK) pid = XResGetClientPid(&values[i]);
+    }
+    XResClientIdsDestroy(count, values);
+    return pid;
+}
+
 }  // namespace
 
 Display *OpenDisplay() {
@@ -127,12 +88,18 @@ Display *OpenDisplay() {
     return XOpenDisplay(nullptr);
 }
 
-Program::Program(const std::vector<std::string> &arguments) : directory_(TemporaryDirectory()) {
+Program::Program(const std::vector<std::string> &arguments)
+    : Program(Command{[&] {
+                          std::vector<std::string> words = {ILUMINACAO_PATH};
+                          words.insert(words.end(), arguments.begin(), arguments.end());
+                          return words;
+                      }(),
+                      {}}) {}
+
+Program::Program(const Command &command) : directory_(TemporaryDirectory()) {
     stdout_path_ = directory_ + "/stdout";
     stderr_path_ = directory_ + "/stderr";
-    std::vector<std::string> words = {ILUMINACAO_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    pid_ = Spawn(words, environ, stdout_path_, stderr_path_);
+    pid_ = Spawn(command.words, EnvironmentWith(command.environment), stdout_path_, stderr_path_);
 }
 
 Program::~Program() {
@@ -167,10 +134,12 @@ void Program::Kill(int signal) { kill(pid_, signal); }
 std::string Program::Stdout() const { return ReadFile(stdout_path_); }
 std::string Program::Stderr() const { return ReadFile(stderr_path_); }
 
-Window Program::WaitForWindow(Display *display, double seconds) {
+Window Program::WaitForWindow(Display *display, double seconds, std::string *why) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool made = false;
     while (std::chrono::steady_clock::now() < deadline && Running()) {
         for (Window w : TopLevelWindows(display, pid_)) {
+            made = true;
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, w, &attributes) &&
                 attributes.map_state == IsViewable) {
@@ -179,36 +148,45 @@ Window Program::WaitForWindow(Display *display, double seconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (why != nullptr) {
+        std::ostringstream s;
+        if (!Running()) {
+            s << "the program ended, status " << status_ << ", before its window was shown";
+        } else if (made) {
+            s << "the program made its window, but it was not shown in " << seconds << " s";
+        } else {
+            s << "the program made no window in " << seconds << " s";
+        }
+        *why = s.str();
+    }
     return 0;
 }
 
 std::vector<Window> TopLevelWindows(Display *display, pid_t pid) {
     std::vector<Window> clients, mine;
     CollectClients(display, DefaultRootWindow(display), 0, &clients);
+    if (pid == 0) return clients;
     for (Window w : clients) {
-        Atom type;
-        int format;
-        std::vector<unsigned char> bytes;
-        if (Property(display, w, "_NET_WM_PID", &type, &bytes, &format)) {
-            if (format == 32 && bytes.size() >= sizeof(long) &&
-                *reinterpret_cast<const long *>(bytes.data()) != pid) {
-                continue;
+        for (pid_t maker = CreatorPid(display, w); maker > 1; maker = ParentOf(maker)) {
+            if (maker == pid) {
+                mine.push_back(w);
+                break;
             }
         }
-        mine.push_back(w);
     }
     return mine;
 }
 
-std::string TitleBytes(Display *display, Window window, std::string *type_name) {
+std::string TextProperty(Display *display, Window window, const char *name,
+                         std::string *type_name) {
     Atom type;
     int format;
     std::vector<unsigned char> bytes;
-    if (!Property(display, window, "WM_NAME", &type, &bytes, &format)) return {};
+    if (!Property(display, window, name, &type, &bytes, &format)) return {};
     if (type_name) {
-        char *name = XGetAtomName(display, type);
-        *type_name = name;
-        XFree(name);
+        char *text = XGetAtomName(display, type);
+        *type_name = text;
+        XFree(text);
     }
     return std::string(bytes.begin(), bytes.end());
 }
@@ -239,25 +217,15 @@ WindowManager::WindowManager(Display *display) : display_(display), home_(Tempor
         throw std::runtime_error("a window manager already runs on this screen");
     }
     // Its own settings and log folders, so the stock settings apply whoever runs the tests.
-    std::vector<std::string> variables = {"XDG_CONFIG_HOME=" + home_, "XDG_CACHE_HOME=" + home_,
-                                          "XDG_DATA_HOME=" + home_};
-    for (char **e = environ; *e; ++e) {
-        if (std::strncmp(*e, "XDG_", 4) != 0) variables.push_back(*e);
-    }
-    std::vector<char *> environment;
-    for (std::string &v : variables) environment.push_back(v.data());
-    environment.push_back(nullptr);
-    pid_ = Spawn({"openbox", "--sm-disable"}, environment.data(), home_ + "/stdout",
-                 home_ + "/stderr");
-    // It redirects the root first and announces itself after, which the toolkit looks for.
-    const bool ready = WaitUntil([&] {
-        Atom type = None;
-        int format = 0;
-        std::vector<unsigned char> bytes;
-        return WindowManagerRuns(display_) &&
-               Property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", &type,
-                        &bytes, &format);
-    });
+    const std::vector<std::string> environment = EnvironmentWith(
+        {"XDG_CONFIG_HOME=" + home_, "XDG_CACHE_HOME=" + home_, "XDG_DATA_HOME=" + home_});
+    // openbox announces itself before it manages new windows, and a window mapped in between
+    // is never shown; the command it runs at the end of its start-up marks it ready.
+    const std::string started = home_ + "/started";
+    pid_ = Spawn({"openbox", "--sm-disable", "--startup", "touch " + started}, environment,
+                 home_ + "/stdout", home_ + "/stderr");
+    const bool ready = WaitUntil(
+        [&] { return access(started.c_str(), F_OK) == 0 && WindowManagerRuns(display_); }, 20);
     if (!ready) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

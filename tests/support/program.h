@@ -14,16 +14,24 @@
 // data, and the tests' own checks say what went wrong.
 Display *OpenDisplay();
 
+// A command line to start instead of the built program, and variables to set for it.
+struct Command {
+    std::vector<std::string> words;
+    std::vector<std::string> environment;  // NAME=value, over this process's environment
+};
+
 class Program {
   public:
-    // Starts build/iluminacao with the given arguments on $DISPLAY.
+    // Starts the built program with the given arguments on $DISPLAY.
     explicit Program(const std::vector<std::string> &arguments = {});
+    explicit Program(const Command &command);
     ~Program();  // kills it if it still runs
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    // The program's top-level window, once the server shows it; 0 if none in time.
-    Window WaitForWindow(Display *display, double seconds = 10);
+    // The program's top-level window, once the server shows it; 0 if none in time, and then
+    // why in *why: no window at all, one never shown, or the program's end.
+    Window WaitForWindow(Display *display, double seconds = 10, std::string *why = nullptr);
 
     // Waits for the process to end: its exit status, or -1 if it did not end in time, or
     // 128 + the signal that killed it.
@@ -80,12 +88,14 @@ void SendDeleteWindow(Display *display, Window window);
 // Asks the running window manager to close the window (_NET_CLOSE_WINDOW, as a task bar does).
 void AskWindowManagerToClose(Display *display, Window window);
 
-// Every top-level window of the program whose process id is pid (_NET_WM_PID), or, where the
-// toolkit sets none, every top-level window with a title.
-std::vector<Window> TopLevelWindows(Display *display, pid_t pid);
+// Every top-level window with a title; with a pid, only those that the process or one of its
+// descendants made, as the server knows its clients (the X-Resource extension).
+std::vector<Window> TopLevelWindows(Display *display, pid_t pid = 0);
 
-// The window's title property as its raw bytes, and its type (STRING, UTF8_STRING, ...).
-std::string TitleBytes(Display *display, Window window, std::string *type = nullptr);
+// A text property of the window (WM_NAME, _NET_WM_NAME, ...) as its raw bytes, and its type
+// (STRING, UTF8_STRING, ...); empty if the window has none.
+std::string TextProperty(Display *display, Window window, const char *name,
+                         std::string *type = nullptr);
 
 struct Geometry {
     int x, y, width, height;

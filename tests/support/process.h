@@ -1,0 +1,28 @@
+// Starting other programs for the tests and the benchmarks, and cleaning up after them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A new folder under /tmp, for one test's files; the caller removes it.
+std::string TemporaryDirectory();
+
+std::string ReadFile(const std::string &path);
+
+// The file that a shell would run for the command name; throws if there is none.
+std::string FindOnPath(const std::string &name);
+
+// This process's environment, with the given NAME=value entries set or replaced.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string> &changes);
+
+// Starts words[0] (found on $PATH) with stdin from /dev/null and stdout and stderr into the
+// given files (/dev/null if empty), and the environment given (this process's if empty).
+// If pass_fd is not -1, the child gets that file descriptor as its fd 3. The child gets
+// SIGTERM if this process dies first, so that nothing a test started outlives it.
+pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &environment,
+            const std::string &out, const std::string &err, int pass_fd = -1);
+
+// The pid's parent, or -1 if there is no such process.
+pid_t ParentOf(pid_t pid);
