@@ -21,7 +21,7 @@ void EscolheModo(int modo) {
 // before moves and resizes: doing this one loop step later lets an Up read in the same batch
 // take effect first, and then be undone.
 void VoltaAJanelaInicial() {
-#if defined(FREEGLUT)
+#if defined(ILUMINACAO_TELA_CHEIA_DO_FREEGLUT)
     if (glutGet(GLUT_FULL_SCREEN)) {
         // A step of its own: with no window manager, leaving full screen gives the window back
         // the size it had before Up, and in the same step that size would win over ours.

@@ -1,0 +1,75 @@
+// Real key presses: each key the program takes changes the very next frame as it does on the
+// desktop, and the keys it does not take change nothing.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, newPage, watch } from './support/browser.mjs';
+import { openHeld, play } from './support/clock.mjs';
+import { compare, outlineMisses } from './support/compare.mjs';
+import { desktopFrame } from './support/desktop.mjs';
+import { desktopTool, site } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
+
+// Each ends on the first frame after the key under test.
+const acting = [
+  { name: 'd lights the next frame, diffuse', steps: [10, 'd', 1] },
+  { name: 'e lights the next frame, specular', steps: [10, 'e', 1] },
+  { name: '1 makes the ambient white', steps: ['d', 10, '1', 1] },
+  { name: '1 again makes it dim', steps: ['e', '1', 10, '1', 1] },
+  { name: 'a puts lighting off', steps: ['e', 10, 'a', 1] },
+  { name: 'choosing the mode already on makes the ambient dim', steps: ['d', '1', 10, 'd', 1] },
+];
+
+// Keys the program leaves alone: other letters, upper case, other digits, other arrows and
+// function keys, and the keys that edit text.
+const ignored = [
+  ['Shift', 'KeyA'], ['Shift', 'KeyD'], ['Shift', 'KeyE'], 'KeyB', 'KeyS', 'Digit2', 'Digit0',
+  'ArrowLeft', 'ArrowRight', 'F1', 'F11', 'Home', 'PageDown', 'Enter', 'Space', 'Backspace', 'Tab',
+];
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function frameAfter(steps) {
+  const page = await newPage(browser);
+  const seen = watch(page);
+  try {
+    await openHeld(page, server.url);
+    const { frame } = await play(page, steps);
+    assert.deepEqual(seen.errors, [], 'errors on the console');
+    return frame;
+  } finally {
+    await page.close();
+  }
+}
+
+describe('keys', { concurrency: true }, () => {
+  for (const { name, steps } of acting) {
+    test(name, async () => {
+      const [frame, desktop] = await Promise.all([frameAfter(steps), desktopFrame(desktopTool(), steps)]);
+      const result = compare(frame, desktop.frame, desktop.parts);
+      assert.deepEqual(result.failures, [], 'the frame after the key is not the desktop one');
+      const outline = outlineMisses(frame, desktop.frame, desktop.outline);
+      assert.deepEqual(outline.misses, [], 'the cubes stand elsewhere');
+    });
+  }
+
+  for (const mode of [['d'], ['e', '1']]) {
+    test(`other keys change nothing (after ${mode.join(' ')})`, async () => {
+      const [pressed, left] = await Promise.all([
+        frameAfter([...mode, 10, ...ignored, 10]),
+        frameAfter([...mode, 20]),
+      ]);
+      let differ = 0;
+      for (let i = 0; i < left.rgb.length; i++) differ += pressed.rgb[i] !== left.rgb[i];
+      assert.equal(differ, 0, 'bytes of the frame differ from the one drawn with no keys pressed');
+    });
+  }
+});

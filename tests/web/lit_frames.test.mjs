@@ -1,0 +1,90 @@
+// The browser's frames against the desktop build's, in each look of the lighting modes and
+// after runs of modes whose state carries over: the same keys pressed, the same frame drawn,
+// compared pixel by pixel away from the faces' edges, within the desktop tests' tolerance.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, newPage, watch } from './support/browser.mjs';
+import { frameAt, openHeld, play } from './support/clock.mjs';
+import { compare, outlineDifference, outlineMisses, tolerance } from './support/compare.mjs';
+import { desktopFrame } from './support/desktop.mjs';
+import { desktopTool, site } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
+
+// Keys pressed and frames drawn, in order. The last frames fall at 29, 30, 120, 210 and 300
+// degrees, so each lit mode is seen with every side face turned to the lights.
+const cases = [
+  { name: 'flat (ambient mode)', steps: [30] },
+  { name: 'ambient after specular with the white flag', steps: ['e', 1, 'a', '1', 30] },
+  { name: 'diffuse first', steps: [1, 'd', 30] },
+  { name: 'diffuse first, white ambient', steps: [1, 'd', 20, '1', 100] },
+  { name: 'diffuse after specular', steps: ['e', 1, 'd', 210] },
+  { name: 'diffuse after specular, white ambient', steps: ['e', '1', 1, 'd', '1', 300] },
+  { name: 'specular', steps: [1, 'e', 30] },
+  { name: 'specular, white ambient', steps: ['e', 20, '1', 101] },
+  { name: 'specular after diffuse', steps: ['d', 100, 'e', 111] },
+  { name: 'specular after diffuse, white ambient', steps: ['d', '1', 100, 'e', '1', 201] },
+];
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe('the browser draws what the desktop draws', { concurrency: true }, () => {
+  for (const { name, steps } of cases) {
+    test(name, async (t) => {
+      const reference = desktopFrame(desktopTool(), steps);
+      const page = await newPage(browser);
+      const seen = watch(page);
+      try {
+        await openHeld(page, server.url);
+        const { frame, frames } = await play(page, steps);
+        const desktop = await reference;
+        const result = compare(frame, desktop.frame, desktop.parts);
+        const outline = outlineMisses(frame, desktop.frame, desktop.outline);
+        t.diagnostic(
+          `angle ${frames - 1}: ${result.compared} pixels compared (${result.onCubes} on the cubes), ` +
+            `mean difference ${result.mean.toFixed(4)}/255, largest ${result.largest}/255; ` +
+            `${outline.onOutline} pixels on the outline are cube in one frame only`,
+        );
+        // The cubes stand where the desktop's stand, turned as far.
+        assert.deepEqual(outline.misses, [], 'cube in one frame, background in the other, off the outline');
+        assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
+        // Both cubes fill a good part of the frame: the background alone would prove nothing.
+        assert.ok(result.onCubes > 15000, `only ${result.onCubes} pixels on the cubes compared`);
+        assert.deepEqual(seen.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+// What all the comparisons rest on: frame n is the cubes turned by n - 1 degrees, as on the
+// desktop. Its outline is nearer the desktop's at that angle than one degree either side.
+describe('the frames count as on the desktop', { concurrency: true }, () => {
+  for (const n of [1, 2, 11, 46, 91]) {
+    test(`frame ${n} shows the cubes at ${n - 1} degrees`, async (t) => {
+      const page = await newPage(browser);
+      try {
+        await openHeld(page, server.url);
+        const frame = await frameAt(page, n);
+        const [before, at, next] = await Promise.all(
+          [n - 1, n, n + 1].map((m) => (m > 0 ? desktopFrame(desktopTool(), [m]) : null)),
+        );
+        const apart = (desktop) => (desktop ? outlineDifference(frame, desktop.frame) : Infinity);
+        const [a, b, c] = [apart(before), apart(at), apart(next)];
+        t.diagnostic(`outline pixels apart from the desktop's frames ${n - 1}, ${n}, ${n + 1}: ${a}, ${b}, ${c}`);
+        assert.ok(b < a && b < c, `pixels apart from the desktop's frames ${n - 1}, ${n}, ${n + 1}: ${a}, ${b}, ${c}`);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});

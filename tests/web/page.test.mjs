@@ -1,0 +1,146 @@
+// The page as a user meets it: its title, the program's window, the first frames, full screen
+// on Up and back on Down, and the end on Esc.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launch, newPage, patience, watch } from './support/browser.mjs';
+import { frameAt, openHeld, openRunning } from './support/clock.mjs';
+import { site } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
+
+const title = 'Computação Gráfica - Exemplo de Iluminação';
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let server;
+before(async () => {
+  server = await serve(site());
+});
+after(() => server?.close());
+
+// A fresh page for each test, whose console must stay free of errors throughout, in a browser
+// of its own: the one tab of its window, shown, so that its timers and full screen are a
+// foreground page's.
+async function withPage(body, { held = false } = {}) {
+  const browser = await launch();
+  try {
+    const page = await newPage(browser, { first: true });
+    const seen = watch(page);
+    await (held ? openHeld : openRunning)(page, server.url);
+    await body(page);
+    assert.deepEqual(seen.errors, [], 'errors on the console');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Polls the page until `probe` gives something truthy, or fails after a few seconds.
+async function until(page, probe, what, ...args) {
+  const deadline = Date.now() + patience;
+  for (;;) {
+    const value = await page.evaluate(probe, ...args);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
+    await pause(20);
+  }
+}
+
+const state = () => ({
+  fullscreen: document.fullscreenElement !== null,
+  width: canvas.width,
+  height: canvas.height,
+  screen: [screen.width, screen.height],
+  shown: !canvas.hidden,
+  focused: document.activeElement === canvas,
+  message: document.getElementById('estado').hidden ? null : document.getElementById('estado').textContent,
+});
+
+describe('the page', { concurrency: true }, () => {
+  test('has the window title, and the program window that takes the keys', () =>
+    withPage(async (page) => {
+      assert.equal(await page.title(), title);
+      const charset = await page.evaluate(() => document.characterSet);
+      assert.equal(charset, 'UTF-8');
+      const s = await page.evaluate(state);
+      assert.deepEqual([s.width, s.height, s.shown, s.focused, s.message], [700, 500, true, true, null]);
+    }));
+
+  test('opened from the disk, says that it needs a web server', async () => {
+    const browser = await launch();
+    try {
+      const page = await newPage(browser, { first: true });
+      const seen = watch(page);
+      await page.goto(pathToFileURL(join(site(), 'index.html')).href);
+      const s = await page.evaluate(state);
+      assert.equal(s.shown, false, 'the canvas is shown');
+      assert.match(s.message ?? '', /^Erro: .*servidor web/);
+      assert.deepEqual(seen.errors, [], 'errors on the console');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('draws frame after frame on its own', () =>
+    withPage(async (page) => {
+      const first = await page.evaluate(() => window.__frames);
+      await until(page, (n) => window.__frames > n + 10, 'ten more frames', first);
+    }));
+
+  test('first shows the cubes in their flat base colour on black, and nothing else', () =>
+    withPage(
+      async (page) => {
+        for (const n of [1, 2, 3]) {
+          const { rgb } = await frameAt(page, n);
+          const colours = new Map();
+          for (let i = 0; i < rgb.length; i += 3) {
+            const colour = `${rgb[i]},${rgb[i + 1]},${rgb[i + 2]}`;
+            colours.set(colour, (colours.get(colour) ?? 0) + 1);
+          }
+          const black = colours.get('0,0,0') ?? 0;
+          colours.delete('0,0,0');
+          // (0.5, 0.3, 0) is 127.5 and 76.5 of 255: WebGL dithers, so both roundings show.
+          const other = [...colours.keys()].filter((c) => !/^12[78],7[67],0$/.test(c));
+          assert.deepEqual(other, [], `frame ${n} shows more than black and the base colour`);
+          const cubes = rgb.length / 3 - black;
+          assert.ok(black > 0 && cubes > 15000, `frame ${n}: ${black} pixels black, ${cubes} of the cubes`);
+        }
+      },
+      { held: true },
+    ));
+
+  test('goes full screen on Up, and back to 700 x 500 on Down', () =>
+    withPage(async (page) => {
+      for (let round = 0; round < 2; round++) {
+        await page.keyboard.press('ArrowUp');
+        await until(page, () => document.fullscreenElement && canvas.width !== 700, 'full screen');
+        const full = await page.evaluate(state);
+        assert.deepEqual([full.width, full.height], full.screen, 'the canvas fills the screen');
+        assert.ok(full.focused, 'the canvas keeps the keys');
+        await page.keyboard.press('ArrowDown');
+        await until(page, () => !document.fullscreenElement && canvas.width === 700, 'the window again');
+        const back = await page.evaluate(state);
+        assert.deepEqual([back.width, back.height, back.shown, back.focused], [700, 500, true, true]);
+      }
+    }));
+
+  test('ends on Esc: says so in place of the canvas, with status 0, and draws no more', () =>
+    withPage(
+      async (page) => {
+        await frameAt(page, 5);
+        await page.keyboard.press('Escape');
+        const s = await page.evaluate(state);
+        assert.equal(s.shown, false, 'the canvas is still shown');
+        assert.match(s.message ?? '', /terminou.*código de saída 0\b/);
+        // Whatever the program had asked for before runs now, and draws nothing.
+        const frames = await page.evaluate(() => {
+          window.__clock.runTo(Infinity);
+          return [window.__clock.frames(), window.__clock.pending()];
+        });
+        assert.deepEqual(frames, [5, 0]);
+        // Keys after the end reach nothing.
+        for (const key of ['d', 'ArrowUp', 'Escape']) await page.keyboard.press(key);
+        assert.equal(await page.evaluate(() => window.__clock.pending()), 0);
+      },
+      { held: true },
+    ));
+});

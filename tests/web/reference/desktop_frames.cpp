@@ -1,0 +1,113 @@
+// The desktop build's frame after a run of key presses and frames, for the web tests to compare
+// the browser's frame with; and which cube face each pixel shows and which pixels the cubes'
+// outline crosses, so that they can leave out the pixels near the edges.
+//   desktop_frames FRAME.ppm PARTS.pgm STEP...
+// Each STEP is key=K, the character K given to the program's key callback, or a number of
+// frames to draw. The last frame drawn is captured through X, on the display DISPLAY names.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/camera.h"
+#include "app/frame.h"
+#include "app/keyboard.h"
+#include "support/lighting_model.h"
+#include "support/test_window.h"
+
+namespace {
+
+// The scene as the program sets it up, written out here on purpose (as in the lit-frame tests).
+const int kWidth = 700, kHeight = 500;
+const Camera kCamera = {90.0, 700.0 / 500.0, kWidth, kHeight};
+const Vec3 kNearCentre = {1, 0, -5}, kFarCentre = {-1, 2, -8};
+
+// Each pixel sampled at 3 x 3 points: the middle one is the pixel's centre, and the pixel is on
+// the cubes' outline when the points do not all fall on the cubes or all on the background.
+const int kSamples = 3;
+
+std::vector<char> Outline(double angle) {
+    const Camera fine = {kCamera.fovy_degrees, kCamera.aspect, kSamples * kWidth,
+                         kSamples * kHeight};
+    const std::vector<ModelPixel> model =
+        ModelFrame(fine, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2);
+    std::vector<char> outline(static_cast<size_t>(kWidth) * kHeight, 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            int on_cubes = 0;
+            for (int dy = 0; dy < kSamples; ++dy) {
+                for (int dx = 0; dx < kSamples; ++dx) {
+                    const size_t i = static_cast<size_t>(kSamples * y + dy) * fine.width +
+                                     static_cast<size_t>(kSamples * x + dx);
+                    on_cubes += model[i].cube >= 0;
+                }
+            }
+            const bool crossed = on_cubes != 0 && on_cubes != kSamples * kSamples;
+            outline[static_cast<size_t>(y) * kWidth + x] = crossed ? 1 : 0;
+        }
+    }
+    return outline;
+}
+
+// One byte a pixel: 0 for the background, else 1 + cube * faces + face; plus 128 on the outline.
+void SaveParts(double angle, const std::string &path) {
+    const std::vector<ModelPixel> model =
+        ModelFrame(kCamera, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2);
+    const std::vector<char> outline = Outline(angle);
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << kWidth << " " << kHeight << "\n255\n";
+    for (size_t i = 0; i < model.size(); ++i) {
+        const int part = model[i].cube < 0 ? 0 : 1 + model[i].cube * kFaceCount + model[i].face;
+        out.put(static_cast<char>(part | (outline[i] != 0 ? 128 : 0)));
+    }
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+int Run(int argc, char **argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: desktop_frames FRAME.ppm PARTS.pgm STEP...\n");
+        return 2;
+    }
+    OpenTestWindow(kWidth, kHeight);
+    init();
+    reshape(kWidth, kHeight);
+    int frames = 0;
+    for (int i = 3; i < argc; ++i) {
+        const std::string step = argv[i];
+        const std::string key = "key=";
+        if (step.size() == key.size() + 1 && step.compare(0, key.size(), key) == 0) {
+            keyboard(static_cast<unsigned char>(step.back()), 0, 0);
+        } else if (!step.empty() && step.find_first_not_of("0123456789") == std::string::npos) {
+            const int n = std::stoi(step);
+            for (int f = 0; f < n; ++f) display();
+            frames += n;
+        } else {
+            std::fprintf(stderr, "desktop_frames: not a key or a number of frames: %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (frames == 0) {
+        std::fprintf(stderr, "desktop_frames: no frame drawn\n");
+        return 2;
+    }
+    SavePpm(CaptureTestWindow(), argv[1]);
+    // The last frame is drawn before the angle grows.
+    const double angle = frames - 1;
+    SaveParts(angle, argv[2]);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "desktop_frames: %s\n", e.what());
+        return 1;
+    }
+}

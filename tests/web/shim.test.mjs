@@ -1,0 +1,92 @@
+// The web build's mending of the GL emulation rewrites the vertex shader text that Emscripten
+// 3.1.6 generates. Served an index.js whose emulation generates other text, as another
+// Emscripten version might, the program must stop with an error on the page as soon as it
+// would light the cubes, and draw no lit frame at all.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { launch, newPage, watch } from './support/browser.mjs';
+import { frameAt, openHeld } from './support/clock.mjs';
+import { site } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
+
+// Pieces of the emulation's shader generator in index.js, each changed into valid shader text
+// that the mending does not expect.
+const changes = [
+  {
+    name: 'the light direction',
+    stock: '"    vec3 lightDirection = normalize(u_lightPosition"',
+    other: '"    vec3 lightDirection = normalize(1.0 * u_lightPosition"',
+    expected: /vec3 lightDirection = normalize\(u_lightPosition0\)\.xyz;/,
+  },
+  {
+    name: 'the eye-space position',
+    stock: '"  vec4 ecPosition = u_modelView * a_position;"',
+    other: '"  vec4 ecPosition = (u_modelView * a_position);"',
+    expected: /vec4 ecPosition = u_modelView \* a_position;/,
+  },
+];
+
+let server;
+let browser;
+let stockScript;
+before(async () => {
+  server = await serve(site());
+  browser = await launch();
+  stockScript = await readFile(join(site(), 'index.js'), 'utf8');
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Opens the page with index.js as given, draws 10 flat frames, presses d and lets the program
+// run on. Returns the draw calls made after d, the page's message and the console's errors.
+async function pressDWith(script) {
+  const page = await newPage(browser);
+  const seen = watch(page);
+  try {
+    await page.setRequestInterception(true);
+    page.on('request', (request) =>
+      request.url().endsWith('/index.js')
+        ? request.respond({ contentType: 'text/javascript', body: script })
+        : request.continue(),
+    );
+    await openHeld(page, server.url);
+    await frameAt(page, 10);
+    const before = await page.evaluate(() => window.__clock.draws());
+    await page.keyboard.press('d');
+    const after = await page.evaluate(() => {
+      window.__clock.runTo(20);
+      return window.__clock.draws();
+    });
+    const shown = await page.evaluate(() => ({
+      canvas: !document.getElementById('canvas').hidden,
+      message: document.getElementById('estado').hidden ? null : document.getElementById('estado').textContent,
+    }));
+    return { drawn: after - before, ...shown, errors: seen.errors };
+  } finally {
+    await page.close();
+  }
+}
+
+describe('the mended shader text', { concurrency: true }, () => {
+  test('as built, d lights the cubes', async () => {
+    const result = await pressDWith(stockScript);
+    assert.deepEqual(result, { drawn: 20, canvas: true, message: null, errors: [] });
+  });
+
+  for (const { name, stock, other, expected } of changes) {
+    test(`another text for ${name} stops the program with an error on the page`, async (t) => {
+      assert.equal(stockScript.split(stock).length, 2, `index.js has not once ${stock}`);
+      const result = await pressDWith(stockScript.replace(stock, other));
+      t.diagnostic(`${result.message} / console: ${result.errors.join(' / ')}`);
+      assert.equal(result.drawn, 0, 'lit cubes were drawn');
+      assert.equal(result.canvas, false, 'the canvas is still shown');
+      assert.match(result.message ?? '', /^Erro: .*cannot draw this faithfully/);
+      assert.match(result.message, expected, 'the message names the text it did not find');
+      assert.ok(result.errors.length > 0, 'nothing on the console');
+    });
+  }
+});

@@ -1,0 +1,80 @@
+// The desktop build's frame for the same steps, drawn by the program's own code in a window on
+// an X server of its own (Xvfb, started here for this one frame), with which cube face each
+// pixel shows.
+import { spawn } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+// Starts Xvfb on a free display number and resolves to { display, stop() }.
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+      stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+    });
+    let said = '';
+    let log = '';
+    xvfb.stderr.on('data', (d) => (log += d));
+    xvfb.once('error', (e) => reject(new Error(`cannot start Xvfb: ${e.message}`)));
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it was ready: ${log}`)));
+    xvfb.stdio[3].on('data', (d) => {
+      said += d;
+      if (!said.includes('\n')) return;
+      const stopped = new Promise((done) => xvfb.once('exit', done));
+      resolve({
+        display: `:${said.trim()}`,
+        stop: () => {
+          xvfb.kill();
+          return stopped;
+        },
+      });
+    });
+  });
+}
+
+function run(program, args, env) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let log = '';
+    child.stderr.on('data', (d) => (log += d));
+    child.once('error', reject);
+    child.once('exit', (code) =>
+      code === 0 ? resolve() : reject(new Error(`${program} ${args.join(' ')}: status ${code}: ${log}`)),
+    );
+  });
+}
+
+// Netpbm's binary grey (P5) and colour (P6) images, as { width, height, data }.
+function parseNetpbm(buffer) {
+  const header = buffer.toString('latin1', 0, 64).match(/^P([56])\s+(\d+)\s+(\d+)\s+255\s/);
+  if (!header) throw new Error('not a binary PGM or PPM image');
+  const [, kind, width, height] = header;
+  const data = buffer.subarray(header[0].length);
+  const size = Number(width) * Number(height) * (kind === '6' ? 3 : 1);
+  if (data.length !== size) throw new Error(`image data is ${data.length} bytes, not ${size}`);
+  return { width: Number(width), height: Number(height), data };
+}
+
+// The desktop frame after the steps (keys and frame counts, as the browser is given them):
+// { frame: { width, height, rgb }, parts, outline } with a byte a pixel: in parts 0 for the
+// background and 1 + cube * 6 + face on the cubes, in outline 1 where the cubes' outline
+// crosses the pixel.
+export async function desktopFrame(tool, steps) {
+  const folder = await mkdtemp(join(tmpdir(), 'iluminacao-desktop-'));
+  const x = await startXvfb();
+  try {
+    const framePath = join(folder, 'frame.ppm');
+    const partsPath = join(folder, 'parts.pgm');
+    await run(tool, [framePath, partsPath, ...steps.map((s) => (typeof s === 'number' ? String(s) : `key=${s}`))], { ...process.env, DISPLAY: x.display });
+    const frame = parseNetpbm(await readFile(framePath));
+    const parts = parseNetpbm(await readFile(partsPath));
+    return {
+      frame: { width: frame.width, height: frame.height, rgb: frame.data },
+      parts: parts.data.map((v) => v & 127),
+      outline: parts.data.map((v) => v >> 7),
+    };
+  } finally {
+    await x.stop();
+    await rm(folder, { recursive: true, force: true });
+  }
+}

@@ -1,0 +1,15 @@
+// Where scripts/web puts what the tests use: the built page, and the desktop reference tool.
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+const build = process.env.ILUMINACAO_WEB_BUILD ?? join(root, 'build-web');
+
+function built(path) {
+  if (!existsSync(path)) throw new Error(`${path} is missing: scripts/web builds it`);
+  return path;
+}
+
+export const site = () => built(join(build, 'site'));
+export const desktopTool = () => built(join(build, 'desktop', 'desktop_frames'));
