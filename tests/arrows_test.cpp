@@ -13,8 +13,10 @@
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "platform/glut.h"
+#include "platform/window_state.h"
 #include "support/program.h"
 #include "support/test_window.h"
+#include "support/window_manager.h"
 #include "support/x_server_test.h"
 
 namespace {
@@ -118,6 +120,7 @@ TEST_P(Arrows, UpGoesFullScreenAndDownBringsBackTheWindowAsItOpened) {
     run = &r;
 
     // As the program's start-up sets the loop up.
+    GuardaOndeAJanelaAbriu(0, 0);
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

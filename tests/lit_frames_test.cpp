@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,32 +13,10 @@
 #include "app/app_state.h"
 #include "app/camera.h"
 #include "app/frame.h"
-#include "support/lighting_model.h"
+#include "support/scene_model.h"
 #include "support/test_window.h"
 
 namespace {
-
-// The scene and the lighting values as they are meant to be, written out here on purpose.
-const int kWidth = 700, kHeight = 500;
-const Camera kCamera = {90.0, 700.0 / 500.0, kWidth, kHeight};
-const Vec3 kNearCentre = {1, 0, -5}, kFarCentre = {-1, 2, -8};
-const Colour kCubeColour = {0.5, 0.3, 0.0};
-
-const Colour kDefaultGlobalAmbient = {0.2, 0.2, 0.2};
-const Colour kDim = {0.24725, 0.1995, 0.07};
-const Colour kWhite = {1, 1, 1};
-const Colour kBlack = {0, 0, 0};
-const Colour kLightDiffuse = {0.75164, 0.60648, 0.22648};
-const Colour kLightSpecular = {0.626281, 0.555802, 0.366065};
-const Vec3 kLight0 = {3, 3, 0}, kLight1 = {-3, -3, 0};
-const double kDiffuseShininess = 51, kSpecularShininess = 11;
-
-// llvmpipe cuts each quad v0 v1 v2 v3 into v0 v1 v2 and v0 v2 v3; the other cut puts the
-// specular frames up to 12/255 off.
-const Diagonal kQuadSplit = Diagonal::k0To2;
-
-// Of the order of piglit's tolerance; Mesa and the model agree within 1.
-const int kTolerance = 3;
 
 const int A = ModoAmbiente, D = ModoDifuso, E = ModoEspecular;
 
@@ -58,76 +35,14 @@ bool SpecularRan(const std::vector<Step> &steps) {
                        [](const Step &s) { return s.mode == E && s.frames > 0; });
 }
 
-// The lighting state the last frame is drawn with. A lit mode sets its lights afresh each
-// frame; the global ambient and the material's specular colour change only in the specular
-// mode and stay changed.
-LightingSetup SetupFor(const Step &last, bool specular_ran) {
-    LightingSetup setup;
-    setup.lighting = last.mode != A;
-    setup.global_ambient = specular_ran ? kDim : kDefaultGlobalAmbient;
-    setup.material_specular = specular_ran ? kWhite : kBlack;
-    setup.shininess = last.mode == E ? kSpecularShininess : kDiffuseShininess;
-    const Colour ambient = last.flag != 0 ? kWhite : kDim;
-    const Colour specular = last.mode == E ? kLightSpecular : kBlack;
-    setup.lights = {{ambient, kLightDiffuse, specular, kLight0},
-                    {ambient, kLightDiffuse, specular, kLight1}};
-    return setup;
-}
-
-Rgb To8Bits(const Colour &c) {
-    auto q = [](double v) { return static_cast<int>(std::lround(v * 255.0)); };
-    return {q(c.r), q(c.g), q(c.b)};
-}
-
-std::array<int, 3> Difference(const Rgb &a, const Rgb &b) {
-    return {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)};
-}
-
-int Largest(const std::array<int, 3> &d) { return std::max({d[0], d[1], d[2]}); }
-
 bool IsBlack(const Rgb &c) { return c == Rgb{0, 0, 0}; }
-
-std::string CubeName(int cube) { return cube == 0 ? "nearer cube" : "farther cube"; }
-
-std::string PartName(const ModelPixel &m) {
-    return m.cube < 0 ? "background" : CubeName(m.cube) + " " + FaceName(m.face) + " face";
-}
-
-// Pixels whose 5 x 5 neighbourhood lies all on one face (or all on the background), so that
-// neither the rasterizer's edge rules nor a fraction of a pixel decide their colour.
-std::vector<char> Interior(const std::vector<ModelPixel> &model) {
-    const int kReach = 2;
-    std::vector<int> parts(model.size());
-    for (size_t i = 0; i < model.size(); ++i) {
-        parts[i] = model[i].cube * kFaceCount + model[i].face;
-    }
-    // First along each row, then down each column of the rows' answers.
-    std::vector<char> across(model.size(), 0), inside(model.size(), 0);
-    const int *part = parts.data();
-    for (int i = kReach; i < kWidth * kHeight - kReach; ++i) {
-        const int x = i % kWidth;
-        if (x < kReach || x >= kWidth - kReach) continue;
-        bool same = true;
-        for (int d = -kReach; d <= kReach; ++d) same = same && part[i + d] == part[i];
-        across[i] = same ? 1 : 0;
-    }
-    for (int i = kReach * kWidth; i < (kHeight - kReach) * kWidth; ++i) {
-        bool same = true;
-        for (int d = -kReach; d <= kReach; ++d) {
-            const int j = i + d * kWidth;
-            same = same && across[j] != 0 && part[j] == part[i];
-        }
-        inside[i] = same ? 1 : 0;
-    }
-    return inside;
-}
 
 class LitFrames : public ::testing::TestWithParam<LitCase> {
   protected:
     void SetUp() override {
-        OpenTestWindow(kWidth, kHeight);
+        OpenTestWindow(kSceneWidth, kSceneHeight);
         init();
-        reshape(kWidth, kHeight);
+        reshape(kSceneWidth, kSceneHeight);
 
         const LitCase &c = GetParam();
         int frames = 0;
@@ -152,9 +67,7 @@ class LitFrames : public ::testing::TestWithParam<LitCase> {
     }
 
     std::vector<ModelPixel> Model(bool specular_ran) const {
-        const std::vector<CubeInstance> cubes = {{kNearCentre, static_cast<double>(angle_)},
-                                                 {kFarCentre, static_cast<double>(angle_)}};
-        return ModelFrame(kCamera, cubes, kCubeColour, SetupFor(last_, specular_ran), kQuadSplit);
+        return SceneModel(angle_, SetupFor(last_.mode, last_.flag, specular_ran));
     }
 
     const Rgb &FrameAt(size_t i) const { return frame_.pixels[i]; }
@@ -171,45 +84,14 @@ class LitFrames : public ::testing::TestWithParam<LitCase> {
 
 // Every pixel away from the edges, against the equation's colour for it.
 void LitFrames::ExpectTheEquationsColours() {
-    // Per part of the picture (each face of each cube, and the background): how many pixels
-    // are compared, how many are off, and the worst.
-    struct Part {
-        long compared = 0, off = 0;
-        int worst = -1;
-        size_t worst_at = 0;
-    };
-    std::array<Part, 2 * kFaceCount + 1> parts{};
-    std::array<int, 3> largest = {0, 0, 0};
-    long lit = 0;
-    for (size_t i = 0; i < model_.size(); ++i) {
-        if (!interior_[i]) continue;
-        const ModelPixel &m = model_[i];
-        Part &part = parts[m.cube < 0 ? 2 * kFaceCount : m.cube * kFaceCount + m.face];
-        const std::array<int, 3> d = Difference(FrameAt(i), To8Bits(m.colour));
-        for (int k = 0; k < 3; ++k) largest[k] = std::max(largest[k], d[k]);
-        ++part.compared;
-        lit += m.cube >= 0;
-        part.off += Largest(d) > kTolerance;
-        if (Largest(d) > part.worst) {
-            part.worst = Largest(d);
-            part.worst_at = i;
-        }
-    }
-    for (const Part &part : parts) {
-        if (part.off == 0) continue;
-        const size_t i = part.worst_at;
-        ADD_FAILURE() << what_ << ", " << PartName(model_[i]) << ": " << part.off << " of "
-                      << part.compared << " pixels differ by more than " << kTolerance
-                      << "/255; worst at (" << i % kWidth << ", " << i / kWidth << "): frame "
-                      << ToString(FrameAt(i)) << ", equation "
-                      << ToString(To8Bits(model_[i].colour));
-    }
+    const Comparison c = Compare(frame_, model_, interior_);
+    for (const std::string &failure : c.failures) ADD_FAILURE() << what_ << ", " << failure;
     // Both cubes fill a good part of the window: a comparison of the background alone proves
     // nothing.
-    EXPECT_GT(lit, 15000) << what_;
-    RecordProperty("largest_difference_rgb", std::to_string(largest[0]) + " " +
-                                                 std::to_string(largest[1]) + " " +
-                                                 std::to_string(largest[2]));
+    EXPECT_GT(c.lit, 15000) << what_;
+    RecordProperty("largest_difference_rgb", std::to_string(c.largest[0]) + " " +
+                                                 std::to_string(c.largest[1]) + " " +
+                                                 std::to_string(c.largest[2]));
 }
 
 // The looks the modes are meant to have, checked on the whole frame, edges included.
@@ -272,8 +154,8 @@ void LitFrames::ExpectTheModesLook() {
             const std::array<int, 3> d = Difference(FrameAt(i), To8Bits(other[i].colour));
             const bool red_apart = d[0] > kTolerance;
             ASSERT_TRUE(d[1] <= kTolerance && d[2] <= kTolerance && red_apart != saturated)
-                << what_ << ", " << PartName(model_[i]) << " at (" << i % kWidth << ", "
-                << i / kWidth << "): frame " << ToString(FrameAt(i)) << ", the other history "
+                << what_ << ", " << PartName(model_[i]) << " at (" << i % kSceneWidth << ", "
+                << i / kSceneWidth << "): frame " << ToString(FrameAt(i)) << ", the other history "
                 << ToString(To8Bits(other[i].colour))
                 << (saturated ? ", which should look the same" : ", which should differ in red");
         }
@@ -281,8 +163,8 @@ void LitFrames::ExpectTheModesLook() {
 }
 
 TEST_P(LitFrames, ShowWhatTheLightingEquationGives) {
-    ASSERT_EQ(frame_.width, kWidth);
-    ASSERT_EQ(frame_.height, kHeight);
+    ASSERT_EQ(frame_.width, kSceneWidth);
+    ASSERT_EQ(frame_.height, kSceneHeight);
     ExpectTheEquationsColours();
     ExpectTheModesLook();
 }

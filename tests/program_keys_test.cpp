@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "support/image.h"
 #include "support/program.h"
+#include "support/window_manager.h"
 #include "support/x_server_test.h"
 
 namespace {
@@ -120,22 +122,55 @@ bool Within(double value, double low, double high) {
            << "the scene is not laid out on the whole window: " << ToString(l);
 }
 
+// What the program runs under: a window manager or none, and a panel along the top or not.
+struct Desktop {
+    std::string name;
+    std::optional<WindowManagerKind> window_manager;
+    // It keeps full screen and closes windows on request (_NET_WM_STATE, _NET_CLOSE_WINDOW).
+    bool does_full_screen;
+    bool top_panel;
+    // The window manager places a new window below the panel, even when asked for (0, 0).
+    bool places_clear_of_the_panel;
+    // It says what title it shows (_NET_WM_VISIBLE_NAME).
+    bool says_the_title_it_shows;
+};
+
+void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
+
+using Wm = WindowManagerKind;
+// clang-format off
+//                             name                       window manager full   panel  clear  title
+const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, false};
+const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, false};
+const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, true};
+const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  false};
+const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, false};
+// clang-format on
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
+
 class DrivenProgram : public XServerTest {
   protected:
     void TearDown() override {
         program_.reset();
+        panel_.reset();
         window_manager_.reset();
         XServerTest::TearDown();
     }
 
-    // Starts the program, under openbox if asked, and gives its window the keyboard.
-    void Start(bool with_window_manager) {
+    // Starts the program as set up, and gives its window the keyboard.
+    void Start(const Desktop &desktop) {
         ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
-        if (with_window_manager) window_manager_ = std::make_unique<WindowManager>(display_);
+        if (desktop.window_manager) {
+            window_manager_ = std::make_unique<WindowManager>(display_, *desktop.window_manager);
+        }
+        if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
         program_ = std::make_unique<Program>();
         window_ = ShownWindow(*program_);
         ASSERT_NE(window_, 0u);
         ASSERT_TRUE(Focus(display_, window_));
+        // Drawing, so past its start-up, as a user sees it before doing anything.
+        CaptureLaterFrame(display_, window_, 1);
         opened_ = WindowGeometry(display_, window_);
     }
 
@@ -164,6 +199,7 @@ class DrivenProgram : public XServerTest {
     }
 
     std::unique_ptr<WindowManager> window_manager_;
+    std::unique_ptr<TopPanel> panel_;
     std::unique_ptr<Program> program_;
     Window window_ = 0;
     Geometry opened_{};
@@ -176,7 +212,7 @@ struct KeyStep {
 };
 
 TEST_F(DrivenProgram, EachKeyChangesWhatTheNextFramesShow) {
-    ASSERT_NO_FATAL_FAILURE(Start(false));
+    ASSERT_NO_FATAL_FAILURE(Start(kNoWm));
     const std::vector<KeyStep> steps = {
         {"at start-up", {}, Shown::kFlat},
         {"e", {XK_e}, Shown::kSpecular},
@@ -199,23 +235,70 @@ TEST_F(DrivenProgram, EachKeyChangesWhatTheNextFramesShow) {
     ExpectEscEndsQuietly();
 }
 
-class UnderEitherSetUp : public DrivenProgram, public ::testing::WithParamInterface<bool> {};
+// "Computação Gráfica - Exemplo de Iluminação" in UTF-8.
+const std::string kTitleUtf8 =
+    "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
+    "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
 
-TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) {
+class UnderEachDesktop : public DrivenProgram, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    // Where the window must open: where the program asks, (0, 0), or under a window manager
+    // its frame's corner there, or at the work area's corner where the window manager keeps
+    // new windows clear of the panel.
+    Geometry WhereItMustOpen() {
+        const Geometry area = WorkArea(display_);
+        const Geometry frame = FrameGeometry(display_, window_);
+        const int x = GetParam().places_clear_of_the_panel ? area.x : 0;
+        const int y = GetParam().places_clear_of_the_panel ? area.y : 0;
+        return {x + opened_.x - frame.x, y + opened_.y - frame.y, 700, 500};
+    }
+
+    void ExpectFullScreen(const std::string &after) {
+        EXPECT_TRUE(Settles(ScreenGeometry(display_)))
+            << "after " << after << ": " << ToString(Now());
+        if (GetParam().does_full_screen) {
+            EXPECT_TRUE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"))
+                << "after " << after;
+        }
+    }
+
+    // Moves or resizes the window (the parts of `to` that the mask names), as a user does with
+    // the pointer through the window manager, and waits until it is so. The keyboard then
+    // goes with the window, as it does for the user: twm gives it to the window under the
+    // pointer.
+    void ChangeFromOutside(const Geometry &to, unsigned int mask) {
+        XWindowChanges changes{};
+        changes.x = to.x;
+        changes.y = to.y;
+        changes.width = to.width;
+        changes.height = to.height;
+        XConfigureWindow(display_, window_, mask, &changes);
+        XSync(display_, False);
+        ASSERT_TRUE(WaitUntil([&] {
+            const Geometry now = Now();
+            return (mask & CWWidth) ? now.width == to.width : now.x != opened_.x;
+        })) << "the window was not changed from outside: "
+            << ToString(Now());
+        ASSERT_TRUE(Focus(display_, window_));
+    }
+
+    void ExpectAsItOpened(const std::string &after) {
+        EXPECT_TRUE(Settles(opened_))
+            << "after " << after << ": " << ToString(Now()) << ", not " << ToString(opened_);
+        EXPECT_FALSE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN")) << "after " << after;
+    }
+};
+
+TEST_P(UnderEachDesktop, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     const Geometry screen = ScreenGeometry(display_);
-    EXPECT_EQ(opened_.width, 700);
-    EXPECT_EQ(opened_.height, 500);
-    if (!GetParam()) {
-        EXPECT_EQ(opened_.x, 0);
-        EXPECT_EQ(opened_.y, 0);
-    }
+    EXPECT_EQ(opened_, WhereItMustOpen());
     // The diffuse mode with the white ambient, which the "e" that Up's code equals would end.
     EXPECT_TRUE(Shows(After({XK_d, XK_1}), Shown::kDiffuseWhite));
     EXPECT_TRUE(FillsTheWindow(After({})));
 
     PressKeys(display_, {XK_Up});
-    EXPECT_TRUE(Settles(screen)) << "after Up: " << ToString(Now());
+    ExpectFullScreen("Up");
     Look look = After({});
     EXPECT_EQ(look.width, screen.width);
     EXPECT_EQ(look.height, screen.height);
@@ -223,10 +306,10 @@ TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
     EXPECT_TRUE(Shows(look, Shown::kDiffuseWhite));
 
     PressKeys(display_, {XK_Up});
-    EXPECT_TRUE(Settles(screen)) << "after Up twice: " << ToString(Now());
+    ExpectFullScreen("Up twice");
 
     PressKeys(display_, {XK_Down});
-    EXPECT_TRUE(Settles(opened_)) << "after Down: " << ToString(Now());
+    ExpectAsItOpened("Down");
     look = After({});
     EXPECT_EQ(look.width, 700);
     EXPECT_EQ(look.height, 500);
@@ -234,42 +317,70 @@ TEST_P(UnderEitherSetUp, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
     EXPECT_TRUE(Shows(look, Shown::kDiffuseWhite));
 
     PressKeys(display_, {XK_Down});
-    EXPECT_TRUE(Settles(opened_)) << "after Down twice: " << ToString(Now());
+    ExpectAsItOpened("Down twice");
+
+    for (const char *round : {"Up, Down, Up", "Up, Down, Up, Down"}) {
+        PressKeys(display_, {XK_Up});
+        ExpectFullScreen(round);
+        PressKeys(display_, {XK_Down});
+        ExpectAsItOpened(std::string(round) + ", Down");
+    }
 
     // Moved and resized from outside, as a user does through the window manager.
     const Geometry elsewhere = {200, 150, 400, 300};
-    XMoveResizeWindow(display_, window_, elsewhere.x, elsewhere.y, elsewhere.width,
-                      elsewhere.height);
-    XSync(display_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }));
-    EXPECT_NE(Now(), opened_);
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWX | CWY | CWWidth | CWHeight));
     PressKeys(display_, {XK_Down});
-    EXPECT_TRUE(Settles(opened_)) << "after a move and Down: " << ToString(Now());
+    ExpectAsItOpened("a move and Down");
 
     // Resized, then full screen: Down brings back the window as it opened, not as it was
-    // before Up. (Without a window manager the toolkit's full screen covers the screen only
-    // from where the window opened, so it is not moved here.)
-    XResizeWindow(display_, window_, elsewhere.width, elsewhere.height);
-    XSync(display_, False);
-    EXPECT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }));
-    PressKeys(display_, {XK_Up});
-    EXPECT_TRUE(Settles(screen)) << "after a resize and Up: " << ToString(Now());
+    // before Up.
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWWidth | CWHeight));
     PressKeys(display_, {XK_Down});
-    EXPECT_TRUE(Settles(opened_)) << "after a resize, Up and Down: " << ToString(Now());
+    ExpectAsItOpened("a resize and Down");
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWWidth | CWHeight));
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("a resize and Up");
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("a resize, Up and Down");
+
+    // Moved, then full screen: it covers the whole screen from wherever it was.
+    ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWX | CWY));
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("a move and Up");
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("a move, Up and Down");
 
     // Pressed at once, the two are likely read in one batch of events.
     PressKeys(display_, {XK_Up, XK_Down});
-    EXPECT_TRUE(Settles(opened_)) << "after Up and Down at once: " << ToString(Now());
+    ExpectAsItOpened("Up and Down at once");
     PressKeys(display_, {XK_Up});
-    EXPECT_TRUE(Settles(screen)) << "after Up once more: " << ToString(Now());
+    ExpectFullScreen("Up once more");
 
     ExpectEscEndsQuietly();
 }
 
-TEST_P(UnderEitherSetUp, ClosingTheWindowEndsTheProgramQuietly) {
+TEST_P(UnderEachDesktop, TheTitleIsGivenAsWrittenAndShownSo) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    std::string type;
+    EXPECT_TRUE(
+        WaitUntil([&] { return TextProperty(display_, window_, "_NET_WM_NAME") == kTitleUtf8; }));
+    EXPECT_EQ(TextProperty(display_, window_, "_NET_WM_NAME", &type), kTitleUtf8);
+    EXPECT_EQ(type, "UTF8_STRING");
+    // What the window manager shows, once it has read the title again.
+    auto shown = [&] { return TextProperty(display_, window_, "_NET_WM_VISIBLE_NAME"); };
+    if (GetParam().says_the_title_it_shows) {
+        EXPECT_TRUE(WaitUntil([&] { return shown() == kTitleUtf8; }));
+    }
+    if (!shown().empty()) {
+        EXPECT_EQ(shown(), kTitleUtf8) << "the title that the window manager shows";
+    }
+    ExpectEscEndsQuietly();
+}
+
+TEST_P(UnderEachDesktop, ClosingTheWindowEndsTheProgramQuietly) {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     After({XK_e});  // a few frames drawn, with lighting on
-    if (GetParam()) {
+    if (GetParam().does_full_screen) {
         AskWindowManagerToClose(display_, window_);
     } else {
         SendDeleteWindow(display_, window_);
@@ -279,9 +390,50 @@ TEST_P(UnderEitherSetUp, ClosingTheWindowEndsTheProgramQuietly) {
     EXPECT_EQ(program_->Stderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnderEitherSetUp, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &info) {
-                             return info.param ? "UnderOpenbox" : "NoWindowManager";
-                         });
+INSTANTIATE_TEST_SUITE_P(, UnderEachDesktop,
+                         ::testing::Values(kNoWm, kUnderOpenbox, kUnderIcewm, kUnderJwm, kUnderTwm),
+                         DesktopName);
+
+// Full screen put on or taken off through the window manager, as its key bindings, a task bar
+// or `wmctrl -b` do, behind the toolkit's back: Up still only enters full screen, Down still
+// only leaves it.
+class UnderEachWindowManager : public UnderEachDesktop {};
+
+TEST_P(UnderEachWindowManager, DownLeavesAFullScreenThatTheWindowManagerTookAway) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("Up");
+    AskWindowManagerForFullScreen(display_, window_, false);
+    EXPECT_TRUE(
+        WaitUntil([&] { return !HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Now() != ScreenGeometry(display_); }));
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("Up, full screen removed through the window manager, Down");
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("then Down again");
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("then Up");
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("then Down");
+    ExpectEscEndsQuietly();
+}
+
+TEST_P(UnderEachWindowManager, UpKeepsAFullScreenThatTheWindowManagerGave) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    AskWindowManagerForFullScreen(display_, window_, true);
+    ExpectFullScreen("full screen added through the window manager");
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("that, and Up");
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("that, and Up twice");
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("that, Up and Down");
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("then Up");
+    ExpectEscEndsQuietly();
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnderEachWindowManager,
+                         ::testing::Values(kUnderOpenbox, kUnderIcewm, kUnderJwm), DesktopName);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The program as a user starts it: one window, where and how big it should be, with its
-// title in every encoding that window managers read, drawing, and not a word on the terminal.
+// The program as a user starts it: one window, where and how big it should be, in the format it
+// draws with, with its title in every encoding that window managers read, drawing, and not a
+// word on the terminal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -75,6 +76,19 @@ TEST_F(StartedProgram, OpensOneWindowAtTheCornerWithItsTitle) {
     program.WaitForExit();
     EXPECT_EQ(program.Stdout(), "");
     EXPECT_EQ(program.Stderr(), "");
+}
+
+// RGB, double-buffered so that no frame is seen half drawn, with a depth buffer so that the
+// nearer cube hides the farther one: read from outside, as any client finds the window.
+TEST_F(StartedProgram, DrawsInAnRgbDoubleBufferedWindowWithDepth) {
+    Program program;
+    const Window window = ShownWindow(program);
+    ASSERT_NE(window, 0u);
+    const GlFormat format = WindowGlFormat(display_, window);
+    EXPECT_TRUE(format.found && format.rgba && format.double_buffered && !format.stereo &&
+                format.depth_bits > 0)
+        << ToString(format);
+    EXPECT_TRUE(program.Running()) << "stderr: " << program.Stderr();
 }
 
 }  // namespace

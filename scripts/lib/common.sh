@@ -11,8 +11,8 @@ build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
     libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev)
 # A private X server, for running without a display.
 xserver_packages=(xvfb xauth)
-# The tests start X servers of their own, and openbox as the window manager for some.
-test_packages=(xvfb xauth openbox)
+# The tests start X servers of their own, and window managers for some.
+test_packages=(xvfb xauth openbox icewm jwm twm)
 # Showing the program its keys and taking screenshots (scripts/run with no display).
 run_packages=(imagemagick xdotool)
 # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.

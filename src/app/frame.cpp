@@ -1,5 +1,7 @@
 #include "app/frame.h"
 
+#include <cmath>
+
 #include "app/app_state.h"
 #include "app/camera.h"
 #include "platform/glut.h"
@@ -16,6 +18,7 @@ const GLfloat PosicaoPrimeiroCubo[] = {1.0f, 0.0f, -5.0f};
 const GLfloat PosicaoSegundoCubo[] = {-1.0f, 2.0f, -8.0f};
 const GLfloat EixoDeRotacao[] = {0.0f, 1.0f, 0.0f};
 const double GrausPorQuadro = 1.0;
+const double GrausPorVolta = 360.0;
 
 void AplicaModoDeIluminacao() {
     switch (ModoDeIluminacao) {
@@ -37,13 +40,17 @@ void AplicaModoDeIluminacao() {
 void DesenhaCuboEm(const GLfloat *posicao, double angY) {
     glPushMatrix();
     glTranslatef(posicao[0], posicao[1], posicao[2]);
-    glRotatef(static_cast<GLfloat>(angY), EixoDeRotacao[0], EixoDeRotacao[1], EixoDeRotacao[2]);
+    glRotatef(AnguloDaRotacao(angY), EixoDeRotacao[0], EixoDeRotacao[1], EixoDeRotacao[2]);
     glColor3fv(CorDosCubos);
     DesenhaCubo();
     glPopMatrix();
 }
 
 }  // namespace
+
+float AnguloDaRotacao(double angY) {
+    return static_cast<float>(std::fmod(angY, GrausPorVolta));  // fmod is exact
+}
 
 void init() {
     glClearColor(CorDeFundo[0], CorDeFundo[1], CorDeFundo[2], CorDeFundo[3]);

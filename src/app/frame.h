@@ -3,3 +3,8 @@
 
 void init();     // call once, after the window exists
 void display();  // the display callback, and the idle one: each call draws one frame
+
+// The angle that the rotation is given for angY degrees: angY less whole turns, in single
+// precision. Reduced exactly in double first, so each frame still turns one degree however
+// long the program runs; a float of angY itself no longer holds every degree past 2^24.
+float AnguloDaRotacao(double angY);

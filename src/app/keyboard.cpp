@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/window.h"
 #include "platform/glut.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -16,13 +17,44 @@ void EscolheModo(int modo) {
     LuzAmbEhMax = 0;  // a new mode always starts with the dim ambient
 }
 
-// Down's work, done as the idle callback. The toolkit reads every pending key before it
-// carries out the window requests that they made, and it carries out a switch to full screen
-// before moves and resizes: doing this one loop step later lets an Up read in the same batch
-// take effect first, and then be undone.
+// Whether the toolkit believes the window full screen. Its full-screen calls toggle, so they
+// are right only when that belief is what the window is; other GLUTs keep no such belief.
+bool ToolkitCreTelaCheia() {
+#if defined(ILUMINACAO_TELA_CHEIA_DO_FREEGLUT)
+    return glutGet(GLUT_FULL_SCREEN) != 0;
+#else
+    return false;
+#endif
+}
+
+// Up's and Down's work is done as the idle callback, one loop step after the key. The toolkit
+// reads every pending key before it carries out the window requests that they made, and it
+// carries out a switch to full screen before moves and resizes: doing the work later lets the
+// last arrow of a batch be the one that counts. The window manager (or the user, through it)
+// can change full screen behind the toolkit's back, so what the window is decides, and each
+// step ends with a request that cannot toggle.
+
+void ConfirmaTelaCheia() {
+    glutIdleFunc(display);
+    PedeTelaCheia(true);  // sent after the toolkit's toggle, so full screen whatever came first
+    display();
+}
+
+void PoeEmTelaCheia() {
+    glutIdleFunc(display);
+    // cppcheck-suppress knownConditionTrueFalse ; a constant only where the toolkit is not freeglut
+    if (!ToolkitCreTelaCheia() && !JanelaEstaEmTelaCheia()) {
+        glutFullScreen();  // the toolkit's own way, so that its belief follows
+        glutIdleFunc(ConfirmaTelaCheia);
+    } else {
+        PedeTelaCheia(true);
+    }
+    display();
+}
+
 void VoltaAJanelaInicial() {
 #if defined(ILUMINACAO_TELA_CHEIA_DO_FREEGLUT)
-    if (glutGet(GLUT_FULL_SCREEN)) {
+    if (ToolkitCreTelaCheia() && JanelaEstaEmTelaCheia()) {
         // A step of its own: with no window manager, leaving full screen gives the window back
         // the size it had before Up, and in the same step that size would win over ours.
         // (Other GLUTs have no such call: there the move and resize below leave full screen.)
@@ -32,8 +64,17 @@ void VoltaAJanelaInicial() {
     }
 #endif
     glutIdleFunc(display);
-    glutPositionWindow(JanelaX, JanelaY);
-    glutReshapeWindow(JanelaLargura, JanelaAltura);
+    PedeTelaCheia(false);
+    int x = 0, y = 0;
+    OndeAJanelaAbriu(&x, &y);
+    // cppcheck-suppress knownConditionTrueFalse ; a constant only where the toolkit is not freeglut
+    if (ToolkitCreTelaCheia()) {
+        // Left through the window manager: the toolkit's move would toggle back into it.
+        MoveJanela(x, y, JanelaLargura, JanelaAltura);
+    } else {
+        glutPositionWindow(x, y);
+        glutReshapeWindow(JanelaLargura, JanelaAltura);
+    }
     display();
 }
 
@@ -63,8 +104,7 @@ void keyboard(unsigned char tecla, int, int) {
 void arrow_keys(int tecla, int, int) {
     switch (tecla) {
         case GLUT_KEY_UP:
-            glutIdleFunc(display);  // a Down read just before, not yet done, is dropped
-            glutFullScreen();
+            glutIdleFunc(PoeEmTelaCheia);  // a Down read just before, not yet done, is dropped
             break;
         case GLUT_KEY_DOWN:
             glutInitWindowSize(JanelaLargura, JanelaAltura);  // only for windows made later

@@ -3,6 +3,7 @@
 #include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
+#include "platform/window_state.h"
 #include "platform/window_title.h"
 
 namespace {
@@ -22,6 +23,7 @@ int main(int argc, char **argv) {
     glutInitWindowSize(JanelaLargura, JanelaAltura);
     glutCreateWindow(Titulo);
     DefineTituloDaJanela(Titulo);
+    GuardaOndeAJanelaAbriu(JanelaX, JanelaY);  // shown by now: where it really opened
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

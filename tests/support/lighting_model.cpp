@@ -20,12 +20,7 @@ Colour operator*(const Colour &a, const Colour &b) { return {a.r * b.r, a.g * b.
 Colour operator*(double k, const Colour &a) { return {k * a.r, k * a.g, k * a.b}; }
 double Clamped(double v) { return std::min(1.0, std::max(0.0, v)); }
 
-// The cube of edge 2: each face's normal and its corners in drawing order, wound
-// counter-clockwise seen from outside.
-struct Face {
-    Vec3 normal;
-    std::array<Vec3, 4> corners;
-};
+// The cube as it should be, face by face in the order the program draws them.
 const std::array<Face, kFaceCount> kFaces = {{
     {{0, 0, 1}, {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}},
     {{0, 0, -1}, {{{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}}},
@@ -103,6 +98,8 @@ int NormalAxis(const Vec3 &n) { return n.x != 0 ? 0 : n.y != 0 ? 1 : 2; }
 
 }  // namespace
 
+const Face &CubeFace(int face) { return kFaces[face]; }
+
 std::string FaceName(int face) {
     static const char *const names[kFaceCount] = {"front (+z)",  "back (-z)",  "top (+y)",
                                                   "bottom (-y)", "right (+x)", "left (-x)"};
@@ -131,7 +128,7 @@ Colour LitVertex(const LightingSetup &setup, const Colour &current, const Vec3 &
 
 std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeInstance> &cubes,
                                    const Colour &current, const LightingSetup &setup,
-                                   Diagonal diagonal) {
+                                   Diagonal diagonal, int stride) {
     // Lit once per corner, as the library does, and clamped before any interpolation.
     std::vector<std::array<std::array<Colour, 4>, kFaceCount>> corner_colours(cubes.size());
     std::vector<Turn> turns;
@@ -149,9 +146,11 @@ std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeI
     const int tri[2][2][3] = {{{0, 1, 2}, {0, 2, 3}}, {{0, 1, 3}, {1, 2, 3}}};
     const int split = diagonal == Diagonal::k0To2 ? 0 : 1;
     const double tan_half = std::tan(camera.fovy_degrees * kPi / 360.0);
-    std::vector<ModelPixel> frame(static_cast<size_t>(camera.width) * camera.height);
-    for (int row = 0; row < camera.height; ++row) {
-        for (int x = 0; x < camera.width; ++x) {
+    const int columns = (camera.width + stride - 1) / stride;
+    const int rows = (camera.height + stride - 1) / stride;
+    std::vector<ModelPixel> frame(static_cast<size_t>(columns) * rows);
+    for (int row = 0; row < camera.height; row += stride) {
+        for (int x = 0; x < camera.width; x += stride) {
             const double ndc_x = 2.0 * (x + 0.5) / camera.width - 1.0;
             const double ndc_y = 2.0 * (camera.height - row - 0.5) / camera.height - 1.0;
             const Vec3 ray = {ndc_x * camera.aspect * tan_half, ndc_y * tan_half, -1.0};
@@ -180,7 +179,7 @@ std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeI
                     }
                 }
                 const auto &cc = corner_colours[i][e.face];
-                frame[static_cast<size_t>(row) * camera.width + x] = {
+                frame[static_cast<size_t>(row / stride) * columns + x / stride] = {
                     static_cast<int>(i), e.face,
                     best_w[0] * cc[best[0]] + best_w[1] * cc[best[1]] + best_w[2] * cc[best[2]]};
             }

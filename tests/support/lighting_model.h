@@ -2,6 +2,7 @@
 // (section 2.13.1) and the camera's projection, without calling anything of the program's.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ enum class Diagonal { k0To2, k1To3 };
 const int kFaceCount = 6;
 std::string FaceName(int face);
 
+// A face of the cube of edge 2 centred at the origin: its outward normal and its corners in
+// drawing order, wound counter-clockwise seen from outside.
+struct Face {
+    Vec3 normal;
+    std::array<Vec3, 4> corners;
+};
+const Face &CubeFace(int face);
+
 // What the model sees at one pixel: which cube and face (-1 for the background) and the colour
 // smooth shading gives there.
 struct ModelPixel {
@@ -64,7 +73,8 @@ struct ModelPixel {
 
 // The whole frame, row by row, top row first as on screen, sampled at pixel centres. Each cube
 // is lit at its corners and the corner colours are interpolated perspective-correctly over the
-// two triangles of each quad.
+// two triangles of each quad. With a stride, only every stride-th pixel of every stride-th row,
+// starting with the top left one: a quick first look.
 std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeInstance> &cubes,
                                    const Colour &current, const LightingSetup &setup,
-                                   Diagonal diagonal);
+                                   Diagonal diagonal, int stride = 1);

@@ -1,5 +1,6 @@
 #include "support/program.h"
 
+#include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/XRes.h>
@@ -48,20 +49,29 @@ int IgnoreXError(Display *display, XErrorEvent *error) {
     return 0;
 }
 
-// Top-level windows: children of the root, or, under a window manager, the client
-// windows inside its frames.
+bool HasProperty(Display *display, Window window, const char *name) {
+    Atom type;
+    int format;
+    std::vector<unsigned char> bytes;
+    return Property(display, window, name, &type, &bytes, &format);
+}
+
+// Top-level windows with a title: the clients inside window managers' frames, which the window
+// manager marks with WM_STATE (frames and their parts may have titles of their own), and
+// children of the root with a title and no client inside.
 void CollectClients(Display *display, Window window, int depth, std::vector<Window> *out) {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
     for (unsigned int i = 0; i < count; ++i) {
-        Atom type;
-        int format;
-        std::vector<unsigned char> bytes;
-        if (Property(display, children[i], "WM_NAME", &type, &bytes, &format)) {
+        if (HasProperty(display, children[i], "WM_STATE")) {
+            if (HasProperty(display, children[i], "WM_NAME")) out->push_back(children[i]);
+            continue;
+        }
+        const size_t before = out->size();
+        if (depth < 3) CollectClients(display, children[i], depth + 1, out);
+        if (depth == 0 && out->size() == before && HasProperty(display, children[i], "WM_NAME")) {
             out->push_back(children[i]);
-        } else if (depth < 3) {
-            CollectClients(display, children[i], depth + 1, out);
         }
     }
     if (children) XFree(children);
@@ -212,48 +222,6 @@ Geometry WindowGeometry(Display *display, Window window) {
     return {x, y, attributes.width, attributes.height};
 }
 
-WindowManager::WindowManager(Display *display) : display_(display), home_(TemporaryDirectory()) {
-    if (WindowManagerRuns(display_)) {
-        throw std::runtime_error("a window manager already runs on this screen");
-    }
-    // Its own settings and log folders, so the stock settings apply whoever runs the tests.
-    const std::vector<std::string> environment = EnvironmentWith(
-        {"XDG_CONFIG_HOME=" + home_, "XDG_CACHE_HOME=" + home_, "XDG_DATA_HOME=" + home_});
-    // openbox announces itself before it manages new windows, and a window mapped in between
-    // is never shown; the command it runs at the end of its start-up marks it ready.
-    const std::string started = home_ + "/started";
-    pid_ = Spawn({"openbox", "--sm-disable", "--startup", "touch " + started}, environment,
-                 home_ + "/stdout", home_ + "/stderr");
-    const bool ready = WaitUntil(
-        [&] { return access(started.c_str(), F_OK) == 0 && WindowManagerRuns(display_); }, 20);
-    if (!ready) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        const std::string output = ReadFile(home_ + "/stderr");
-        std::filesystem::remove_all(home_);
-        throw std::runtime_error("openbox did not start: " + output);
-    }
-}
-
-WindowManager::~WindowManager() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    WaitUntil([&] { return !WindowManagerRuns(display_); });
-    // Should it have died without tidying up, the toolkit of every later program would find
-    // the announcement pointing to a window that is gone, and end with an X error.
-    for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"}) {
-        XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False));
-    }
-    XSync(display_, False);
-    std::filesystem::remove_all(home_);
-}
-
-bool WindowManagerRuns(Display *display) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
-           (attributes.all_event_masks & SubstructureRedirectMask) != 0;
-}
-
 bool WaitUntil(const std::function<bool()> &done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
@@ -264,6 +232,13 @@ bool WaitUntil(const std::function<bool()> &done, double seconds) {
 }
 
 bool Focus(Display *display, Window window, double seconds) {
+    // The pointer goes there too, as for a click: window managers whose focus follows the
+    // pointer (twm) would otherwise take the keyboard away again.
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XWarpPointer(display, None, window, 0, 0, 0, 0, attributes.width / 2,
+                     attributes.height / 2);
+    }
     return WaitUntil(
         [&] {
             Window focus = None;
@@ -303,15 +278,37 @@ void SendDeleteWindow(Display *display, Window window) {
     XSync(display, False);
 }
 
-void AskWindowManagerToClose(Display *display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // the request comes from a pager or task bar
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
+std::string ToString(const GlFormat &f) {
+    std::ostringstream s;
+    s << "visual 0x" << std::hex << f.visual << std::dec;
+    if (!f.found) return s.str() + " with no GLX configuration";
+    s << (f.rgba ? " RGBA" : " colour index") << (f.double_buffered ? ", double" : ", single")
+      << "-buffered" << (f.stereo ? ", stereo" : "") << ", " << f.depth_bits << " depth bits";
+    return s.str();
+}
+
+GlFormat WindowGlFormat(Display *display, Window window) {
+    GlFormat format;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return format;
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    format.visual = wanted.visualid;
+    int count = 0;
+    XVisualInfo *visual = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    if (visual == nullptr) return format;
+    bool answered = true;  // glXGetConfig gives an error for a visual that has no GLX
+    auto get = [&](int attribute) {
+        int value = 0;
+        answered = answered && glXGetConfig(display, visual, attribute, &value) == 0;
+        return value;
+    };
+    const bool gl = get(GLX_USE_GL) != 0;
+    format.rgba = get(GLX_RGBA) != 0;
+    format.double_buffered = get(GLX_DOUBLEBUFFER) != 0;
+    format.stereo = get(GLX_STEREO) != 0;
+    format.depth_bits = get(GLX_DEPTH_SIZE);
+    format.found = answered && gl;
+    XFree(visual);
+    return format;
 }

@@ -1,5 +1,5 @@
 // The real program, started as a user starts it, with its output caught and its window found;
-// the keyboard and the window manager that a user drives it with.
+// the keyboard that a user drives it with, and where its window is.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -50,31 +50,11 @@ class Program {
     std::string stdout_path_, stderr_path_;
 };
 
-// openbox, with its stock settings, managing $DISPLAY for as long as the object lives.
-class WindowManager {
-  public:
-    // Returns once openbox manages the screen, so windows opened from now on get a frame and
-    // the toolkit finds a window manager that does full screen; throws if it never does.
-    explicit WindowManager(Display *display);
-    ~WindowManager();  // ends it and waits until the screen is unmanaged again
-    WindowManager(const WindowManager &) = delete;
-    WindowManager &operator=(const WindowManager &) = delete;
-
-  private:
-    Display *display_;
-    pid_t pid_ = -1;
-    std::string home_;  // its settings, cache and output, removed with the object
-};
-
-// Whether some client redirects the root window's map and configure requests, as a window
-// manager does.
-bool WindowManagerRuns(Display *display);
-
 // Calls done() every few milliseconds until it returns true (true) or the time is up (false).
 bool WaitUntil(const std::function<bool()> &done, double seconds = 5);
 
-// Gives the window the keyboard focus, as a window manager does on a click, and waits until
-// the server reports it there. Keys pressed with PressKeys then go to it.
+// Gives the window the keyboard focus, as a window manager does on a click, with the pointer
+// over it, and waits until the server reports it there. Keys pressed with PressKeys then go to it.
 bool Focus(Display *display, Window window, double seconds = 5);
 
 // Presses and releases each key in turn through XTEST, as the keyboard does: real key events
@@ -85,8 +65,6 @@ void PressKeys(Display *display, const std::vector<KeySym> &keys);
 
 // A window manager's close button: the WM_DELETE_WINDOW message it sends to the window.
 void SendDeleteWindow(Display *display, Window window);
-// Asks the running window manager to close the window (_NET_CLOSE_WINDOW, as a task bar does).
-void AskWindowManagerToClose(Display *display, Window window);
 
 // Every top-level window with a title; with a pid, only those that the process or one of its
 // descendants made, as the server knows its clients (the X-Resource extension).
@@ -110,3 +88,14 @@ std::string ToString(const Geometry &g);
 Geometry WindowGeometry(Display *display, Window window);
 // The whole screen, which a full-screen window covers.
 Geometry ScreenGeometry(Display *display);
+
+// The OpenGL format of a window, as GLX gives it for the window's visual to any client that
+// would draw in it. `found` is false if the window or its visual has no GLX configuration.
+struct GlFormat {
+    bool found = false;
+    unsigned long visual = 0;
+    bool rgba = false, double_buffered = false, stereo = false;
+    int depth_bits = 0;
+};
+std::string ToString(const GlFormat &f);
+GlFormat WindowGlFormat(Display *display, Window window);

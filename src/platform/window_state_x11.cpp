@@ -1,0 +1,199 @@
+// X11: full screen is the window manager's _NET_WM_STATE_FULLSCREEN where it offers one, and
+// otherwise a window that covers the screen. A window manager frames the window, and a request
+// for a position is for the frame's top-left corner (the window's gravity is the default,
+// north-west): where the window opened is kept as that corner.
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include "platform/window_state.h"
+
+namespace {
+
+const long RemoveEstado = 0;  // _NET_WM_STATE's actions
+const long AdicionaEstado = 1;
+const long PedidoDeAplicacao = 1;           // the request's source: an application, not a pager
+const long TamanhoMaximoDaLista = 1 << 16;  // in 32-bit items, far over any window manager's
+
+// The corner that a position request names, kept when the window was first shown.
+int xAbertura = 0, yAbertura = 0;
+
+struct Janela {
+    Display *display;
+    Window janela, raiz;
+};
+
+Janela JanelaAtual() {
+    Display *display = glXGetCurrentDisplay();
+    const Window janela = glXGetCurrentDrawable();
+    return {display, janela, display ? DefaultRootWindow(display) : None};
+}
+
+// Whether an ATOM[] property holds that atom. Read whole: a window manager's list of what it
+// supports runs to hundreds.
+bool Contem(const Janela &j, Window dono, const char *propriedade, const char *atomo) {
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    if (XGetWindowProperty(j.display, dono, XInternAtom(j.display, propriedade, False), 0,
+                           TamanhoMaximoDaLista, False, XA_ATOM, &tipo, &formato, &quantos, &resto,
+                           &dados) != Success) {
+        return false;
+    }
+    bool contem = false;
+    if (tipo == XA_ATOM && formato == 32) {
+        const auto *atomos = reinterpret_cast<const Atom *>(dados);
+        const Atom procurado = XInternAtom(j.display, atomo, False);
+        for (unsigned long i = 0; i < quantos && !contem; ++i) contem = atomos[i] == procurado;
+    }
+    if (dados) XFree(dados);
+    return contem;
+}
+
+// A window manager runs (it takes the root's map and configure requests) and it offers full
+// screen through _NET_WM_STATE. The properties alone could be left by one that has ended.
+bool GerenteFazTelaCheia(const Janela &j) {
+    XWindowAttributes atributos;
+    return XGetWindowAttributes(j.display, j.raiz, &atributos) &&
+           (atributos.all_event_masks & SubstructureRedirectMask) != 0 &&
+           Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
+}
+
+// The window's drawable area on the screen.
+void AreaNaTela(const Janela &j, int *x, int *y, int *largura, int *altura) {
+    Window filho;
+    XTranslateCoordinates(j.display, j.janela, j.raiz, 0, 0, x, y, &filho);
+    XWindowAttributes atributos;
+    XGetWindowAttributes(j.display, j.janela, &atributos);
+    *largura = atributos.width;
+    *altura = atributos.height;
+}
+
+bool erroDeX = false;
+int AnotaErro(Display *, XErrorEvent *) {
+    erroDeX = true;
+    return 0;
+}
+
+// How far the window's top-left corner lies inside its frame's, the corner that a request
+// names. The window manager says how wide its frame is in _NET_FRAME_EXTENTS; where it does
+// not, the frame is the window's ancestor that is a child of the root (the window itself with
+// no window manager), counted inside its own border, as twm counts. Each is read in one
+// request, so that a frame moving meanwhile cannot tear the two corners apart. The ancestor is
+// the window manager's and could go at any moment: an error about it must not end the program.
+void DesvioNaMoldura(const Janela &j, int *dx, int *dy) {
+    *dx = 0;
+    *dy = 0;
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    if (XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, "_NET_FRAME_EXTENTS", False),
+                           0, 4, False, XA_CARDINAL, &tipo, &formato, &quantos, &resto,
+                           &dados) == Success &&
+        tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
+        const auto *bordas = reinterpret_cast<const long *>(dados);  // left, right, top, bottom
+        *dx = static_cast<int>(bordas[0]);
+        *dy = static_cast<int>(bordas[2]);
+        XFree(dados);
+        return;
+    }
+    if (dados) XFree(dados);
+
+    XSync(j.display, False);
+    erroDeX = false;
+    int (*anterior)(Display *, XErrorEvent *) = XSetErrorHandler(AnotaErro);
+    Window moldura = j.janela;
+    for (;;) {
+        Window raiz = None, pai = None, *filhos = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(j.display, moldura, &raiz, &pai, &filhos, &n)) break;
+        if (filhos) XFree(filhos);
+        if (pai == raiz || pai == None) break;
+        moldura = pai;
+    }
+    int x = 0, y = 0;
+    Window filho = None;
+    const bool lido =
+        XTranslateCoordinates(j.display, j.janela, moldura, 0, 0, &x, &y, &filho) != 0;
+    XSync(j.display, False);
+    XSetErrorHandler(anterior);
+    if (lido && !erroDeX) {
+        *dx = x;
+        *dy = y;
+    }
+}
+
+void EnviaEstado(const Janela &j, long acao) {
+    XEvent evento{};
+    evento.xclient.type = ClientMessage;
+    evento.xclient.window = j.janela;
+    evento.xclient.message_type = XInternAtom(j.display, "_NET_WM_STATE", False);
+    evento.xclient.format = 32;
+    evento.xclient.data.l[0] = acao;
+    evento.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(j.display, "_NET_WM_STATE_FULLSCREEN", False));
+    evento.xclient.data.l[2] = 0;  // no second state
+    evento.xclient.data.l[3] = PedidoDeAplicacao;
+    XSendEvent(j.display, j.raiz, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &evento);
+}
+
+}  // namespace
+
+void GuardaOndeAJanelaAbriu(int xPedido, int yPedido) {
+    xAbertura = xPedido;
+    yAbertura = yPedido;
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    if (JanelaEstaEmTelaCheia()) return;  // put there at once: its corner is the screen's
+    int x = 0, y = 0, largura = 0, altura = 0, dx = 0, dy = 0;
+    AreaNaTela(j, &x, &y, &largura, &altura);
+    DesvioNaMoldura(j, &dx, &dy);
+    xAbertura = x - dx;
+    yAbertura = y - dy;
+}
+
+void OndeAJanelaAbriu(int *x, int *y) {
+    *x = xAbertura;
+    *y = yAbertura;
+}
+
+bool JanelaEstaEmTelaCheia() {
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return false;
+    if (GerenteFazTelaCheia(j))
+        return Contem(j, j.janela, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+    int x = 0, y = 0, largura = 0, altura = 0;
+    AreaNaTela(j, &x, &y, &largura, &altura);
+    const int tela = DefaultScreen(j.display);
+    return x <= 0 && y <= 0 && x + largura >= DisplayWidth(j.display, tela) &&
+           y + altura >= DisplayHeight(j.display, tela);
+}
+
+void PedeTelaCheia(bool cheia) {
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    if (GerenteFazTelaCheia(j)) {
+        EnviaEstado(j, cheia ? AdicionaEstado : RemoveEstado);
+    } else if (cheia) {
+        // The frame's corner as far off the screen as the window lies inside it puts the
+        // window at the screen's corner; with no window manager that is the corner itself.
+        int dx = 0, dy = 0;
+        DesvioNaMoldura(j, &dx, &dy);
+        const int tela = DefaultScreen(j.display);
+        XMoveResizeWindow(j.display, j.janela, -dx, -dy,
+                          static_cast<unsigned int>(DisplayWidth(j.display, tela)),
+                          static_cast<unsigned int>(DisplayHeight(j.display, tela)));
+    }
+    XFlush(j.display);
+}
+
+void MoveJanela(int x, int y, int largura, int altura) {
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    XMoveResizeWindow(j.display, j.janela, x, y, static_cast<unsigned int>(largura),
+                      static_cast<unsigned int>(altura));
+    XFlush(j.display);
+}

@@ -1,0 +1,257 @@
+#include "support/window_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "support/process.h"
+
+namespace {
+
+const double kStartSeconds = 20;  // under a loaded machine's worst, far over the usual 0.1 s
+const auto kMapAgainAfter = std::chrono::seconds(1);
+
+// A CARDINAL[] or ATOM[] property as longs, as Xlib hands 32-bit items over; empty if none.
+std::vector<long> LongsOf(Display *display, Window window, const char *name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                           &actual, &format, &count, &after, &data) == Success &&
+        actual == type && format == 32) {
+        const auto *items = reinterpret_cast<const long *>(data);
+        values.assign(items, items + count);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+void SendToRoot(Display *display, Window window, const char *type, const std::vector<long> &data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    for (size_t i = 0; i < data.size() && i < 5; ++i) event.xclient.data.l[i] = data[i];
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+const long kFromPager = 2;  // a message's source: a pager or task bar, as the user's tools are
+
+}  // namespace
+
+std::string ToString(WindowManagerKind kind) {
+    switch (kind) {
+        case WindowManagerKind::kOpenbox:
+            return "openbox";
+        case WindowManagerKind::kIcewm:
+            return "icewm";
+        case WindowManagerKind::kJwm:
+            return "jwm";
+        case WindowManagerKind::kTwm:
+            return "twm";
+    }
+    return "?";
+}
+
+WindowManager::WindowManager(Display *display, WindowManagerKind kind)
+    : display_(display), kind_(kind), home_(TemporaryDirectory()) {
+    if (WindowManagerRuns(display_)) {
+        throw std::runtime_error("a window manager already runs on this screen");
+    }
+    // Its own home, settings and log folders, so that the settings written here apply whoever
+    // runs the tests.
+    const std::vector<std::string> environment = EnvironmentWith(
+        {"HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config",
+         "XDG_CACHE_HOME=" + home_ + "/.cache", "XDG_DATA_HOME=" + home_ + "/.local/share"});
+    std::vector<std::string> command;
+    const std::string started = home_ + "/started";
+    switch (kind_) {
+        case WindowManagerKind::kOpenbox:
+            // openbox announces itself before it manages new windows, and a window mapped in
+            // between is never shown; the command it runs at the end of its start-up marks it
+            // ready.
+            command = {"openbox", "--sm-disable", "--startup", "touch " + started};
+            break;
+        case WindowManagerKind::kIcewm:
+            // Its stock settings but for the task bar: the tests bring a panel of their own.
+            WriteFile(home_ + "/.icewm/preferences", "ShowTaskBar=0\n");
+            command = {"icewm"};
+            break;
+        case WindowManagerKind::kJwm:
+            // An empty configuration: jwm's stock one brings a tray along the bottom.
+            WriteFile(home_ + "/.jwmrc", "<?xml version=\"1.0\"?>\n<JWM>\n</JWM>\n");
+            command = {"jwm"};
+            break;
+        case WindowManagerKind::kTwm:
+            command = {"twm"};  // its stock settings: there is no .twmrc in its home
+            break;
+    }
+    pid_ = Spawn(command, environment, home_ + "/stdout", home_ + "/stderr");
+    try {
+        if (kind_ == WindowManagerKind::kOpenbox) {
+            if (!WaitUntil([&] { return access(started.c_str(), F_OK) == 0; }, kStartSeconds)) {
+                throw std::runtime_error("it never ran its start-up command");
+            }
+        }
+        if (!WaitUntil([&] { return WindowManagerRuns(display_); }, kStartSeconds)) {
+            throw std::runtime_error("it never took the screen");
+        }
+        if (kind_ != WindowManagerKind::kOpenbox) WaitUntilItFramesAWindow();
+    } catch (const std::exception &e) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        const std::string output = ReadFile(home_ + "/stderr");
+        std::filesystem::remove_all(home_);
+        throw std::runtime_error(ToString(kind_) + " did not start: " + e.what() + "; " + output);
+    }
+}
+
+// A window of the test's own, mapped: once the window manager has put it in a frame and shown
+// it, it manages windows. A window manager may drop a window mapped while it was still
+// starting, so the probe is mapped again now and then. It is gone before the caller goes on.
+void WindowManager::WaitUntilItFramesAWindow() {
+    const Window root = DefaultRootWindow(display_);
+    const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 100, 100, 0, 0, 0);
+    // Placed where it asks: twm lets the user place a window that does not say where it goes.
+    XSizeHints hints{};
+    hints.flags = USPosition;
+    XSetWMNormalHints(display_, probe, &hints);
+    auto mapped_at = std::chrono::steady_clock::now();
+    XMapWindow(display_, probe);
+    XSync(display_, False);
+    const bool framed = WaitUntil(
+        [&] {
+            Window tree_root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, probe, &tree_root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            XWindowAttributes attributes;
+            if (parent != root && XGetWindowAttributes(display_, probe, &attributes) &&
+                attributes.map_state == IsViewable) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() - mapped_at > kMapAgainAfter) {
+                XUnmapWindow(display_, probe);
+                XMapWindow(display_, probe);
+                XSync(display_, False);
+                mapped_at = std::chrono::steady_clock::now();
+            }
+            return false;
+        },
+        kStartSeconds);
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    if (!framed) throw std::runtime_error("it never framed and showed a window");
+}
+
+WindowManager::~WindowManager() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    WaitUntil([&] { return !WindowManagerRuns(display_); });
+    // Should it have died without tidying up, the toolkit of every later program would find
+    // the announcement pointing to a window that is gone, and end with an X error.
+    for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"}) {
+        XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False));
+    }
+    XSync(display_, False);
+    std::filesystem::remove_all(home_);
+}
+
+bool WindowManagerRuns(Display *display) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
+           (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+TopPanel::TopPanel(Display *display) : display_(display) {
+    const Geometry screen = ScreenGeometry(display_);
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
+                                  static_cast<unsigned int>(screen.width), kHeight, 0, 0, 0);
+    const Atom dock = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char *>(&dock), 1);
+    // left, right, top, bottom; then the start and end of each along its edge.
+    const long strut[12] = {0, 0, kHeight, 0, 0, 0, 0, 0, 0, screen.width - 1, 0, 0};
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT_PARTIAL", False),
+                    XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(strut), 12);
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STRUT", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char *>(strut), 4);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    if (!WaitUntil([&] { return WorkArea(display_).y == kHeight; })) {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+        throw std::runtime_error(
+            "the window manager never left the panel's strip out of the "
+            "work area, which is " +
+            ToString(WorkArea(display_)));
+    }
+}
+
+TopPanel::~TopPanel() {
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+}
+
+Geometry WorkArea(Display *display) {
+    const std::vector<long> area =
+        LongsOf(display, DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() < 4) return ScreenGeometry(display);
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+}
+
+Geometry FrameGeometry(Display *display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    Window frame = window;
+    for (;;) {
+        Window tree_root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, frame, &tree_root, &parent, &children, &count)) return {};
+        if (children) XFree(children);
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, frame, &a)) return {};
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+bool HasState(Display *display, Window window, const char *state) {
+    const long wanted = static_cast<long>(XInternAtom(display, state, False));
+    for (long atom : LongsOf(display, window, "_NET_WM_STATE", XA_ATOM)) {
+        if (atom == wanted) return true;
+    }
+    return false;
+}
+
+void AskWindowManagerForFullScreen(Display *display, Window window, bool full_screen) {
+    const long remove = 0, add = 1;
+    SendToRoot(display, window, "_NET_WM_STATE",
+               {full_screen ? add : remove,
+                static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)), 0,
+                kFromPager});
+}
+
+void AskWindowManagerToClose(Display *display, Window window) {
+    SendToRoot(display, window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromPager});
+}
