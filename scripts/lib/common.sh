@@ -1,87 +1,169 @@
-# Shared by the scripts: where the project is, installing missing Debian packages, and a
-# private X server. Sourced, not run.
+# Shared by the scripts: where the project is, the Debian packages that each needs (installed
+# in one go), building with a preset, stopping what a script started on every exit path, and
+# a private X server. Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build="$root/build"
+me="scripts/${0##*/}"
 
-# Packages to build the program and its tests.
-build_packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
-    libx11-dev libxtst-dev libgtest-dev libgmock-dev)
-# A private X server, for running without a display and for the tests.
+# The program and its tests. The tests' support reads X's resource usage (XRes) and presses
+# keys through XTEST.
+build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
+    libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev)
+# A private X server, for running without a display.
 xserver_packages=(xvfb xauth)
-# The window managers that some tests run the program under, and the sources of the locales
-# that the tests compile to start it in.
-test_packages=(openbox icewm jwm twm locales)
+# The tests start X servers of their own, and window managers for some, and compile the locales
+# that they start the program in from the sources in the package locales.
+test_packages=(xvfb xauth openbox icewm jwm twm locales)
+# Showing the program its keys and taking screenshots (scripts/run with no display).
+run_packages=(imagemagick xdotool)
 # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
 bench_packages=(libbenchmark-dev libxdamage-dev)
+# Static analysis and the formatting check.
+lint_packages=(clang-tidy cppcheck clang-format git)
 
 say() { printf '%s\n' "$*" >&2; }
 
-# Installs whichever of the given Debian packages are missing: as root directly, otherwise
-# through sudo where it works; if neither, prints the line to run and fails.
+# Functions to call when the script ends, however it ends: the last one added runs first.
+exit_handlers=()
+at_exit() {
+    exit_handlers=("$1" "${exit_handlers[@]}")
+    trap run_exit_handlers EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+run_exit_handlers() {
+    exit_status=$?  # for the handlers: whether the script is failing
+    local handler
+    for handler in "${exit_handlers[@]}"; do
+        "$handler" || true
+    done
+}
+
+# Whether this process has a terminal on which sudo can ask for a password.
+has_terminal() { { : </dev/tty; } 2>/dev/null; }
+
+# Installs whichever of the given Debian packages are missing, all in one go: as root
+# directly, otherwise through sudo (which asks for the password on the terminal if it needs
+# one). Where that cannot work, it stops with one line that names every missing package.
 need_packages() {
     command -v dpkg-query >/dev/null || return 0  # not Debian: trust the machine
     local missing=() p
     for p in "$@"; do
+        case " ${missing[*]} " in *" $p "*) continue ;; esac
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
             missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-            sudo=(sudo)
-        else
-            say "Missing packages. Install them with:"
-            say "  sudo apt-get install -y ${missing[*]}"
+        if ! command -v sudo >/dev/null; then
+            say "$me: missing Debian packages; as root, run: apt-get install ${missing[*]}"
             exit 1
         fi
+        if ! sudo -n true 2>/dev/null && ! has_terminal; then
+            say "$me: missing Debian packages; install them with: sudo apt-get install ${missing[*]}"
+            exit 1
+        fi
+        sudo=(sudo)
     fi
     say "Installing ${missing[*]} ..."
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null &&
-        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-            --no-install-recommends "${missing[@]}" >/dev/null ||
-        { say "apt-get could not install ${missing[*]}"; exit 1; }
-}
-
-# Configures (once, or with new options) and builds into build/.
-build_project() {
-    need_packages "${build_packages[@]}"
-    if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
-        cmake -S "$root" -B "$build" "$@" >/dev/null
-    fi
-    cmake --build "$build" --parallel "$(nproc)" >/dev/null
-}
-
-# Starts Xvfb on a free display number and exports DISPLAY; stop_xserver ends it.
-# The screen is larger than the window, so full-screen mode can be seen to change it.
-start_xserver() {
-    need_packages "${xserver_packages[@]}"
-    local fifo
-    fifo=$(mktemp -u) && mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp \
-        3>"$fifo" >/dev/null 2>&1 &
-    xserver_pid=$!
-    local number
-    if ! read -r -t 10 number <"$fifo"; then
-        rm -f "$fifo"
-        say "Xvfb did not start"
+    [ ${#sudo[@]} -eq 0 ] || sudo -n true 2>/dev/null || say "(sudo asks for your password)"
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-apt.XXXXXX")
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+    if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } \
+        >"$log" 2>&1; then
+        tail -n 20 "$log" >&2
+        say "$me: apt-get could not install ${missing[*]} (its whole output: $log)"
         exit 1
     fi
-    rm -f "$fifo"
+    rm -f "$log"
+}
+
+# The build folder of each preset in CMakePresets.json.
+preset_folder() {
+    case $1 in
+        default) echo "$root/build" ;;
+        *) echo "$root/build-$1" ;;
+    esac
+}
+
+# Configures the preset's build folder, every time, so that the preset's settings hold
+# whatever ran there before; sets $build to it. CMake's messages go to configure.log.
+configure_preset() {
+    local preset=$1
+    (cd "$root" && cmake --list-presets) | grep -q "^ *\"$preset\"" ||
+        { say "$me: no preset \"$preset\" in CMakePresets.json (cmake --list-presets shows them)"; exit 2; }
+    build=$(preset_folder "$preset")
+    mkdir -p "$build"
+    (cd "$root" && cmake --preset "$preset") >"$build/configure.log" ||
+        { say "$me: CMake could not configure the $preset preset (see $build/configure.log)"; exit 1; }
+}
+
+# Configures and builds the preset (its default targets, or those given). Compiler messages
+# show; the progress goes to build.log.
+build_preset() {
+    local preset=$1
+    shift
+    configure_preset "$preset"
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    (cd "$root" && cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}") \
+        >"$build/build.log" || { say "$me: the $preset build failed (see above)"; exit 1; }
+}
+
+# Stops a process that the script started: asks it to end, then makes it.
+stop_process() {
+    local pid=$1 tenths
+    kill "$pid" 2>/dev/null || return 0
+    for ((tenths = 0; tenths < 50; tenths++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY and XAUTHORITY: only clients that
+# have its random cookie may connect. Stopped when the script ends. The screen is larger than
+# the window, so full-screen mode can be seen to change it.
+start_xserver() {
+    xserver_folder=$(mktemp -d "${TMPDIR:-/tmp}/iluminacao-xserver.XXXXXX")
+    at_exit stop_xserver
+    local cookie
+    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+    # The server takes every cookie in its file, whatever display it is filed under.
+    : >"$xserver_folder/server-cookie"
+    xauth -q -f "$xserver_folder/server-cookie" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
+    mkfifo "$xserver_folder/display"
+    Xvfb -displayfd 3 -auth "$xserver_folder/server-cookie" -nolisten tcp \
+        -screen 0 "${XVFB_SCREEN:-1280x1024x24}" \
+        3>"$xserver_folder/display" >"$xserver_folder/Xvfb.log" 2>&1 &
+    xserver_pid=$!
+    local number
+    if ! read -r -t 10 number <"$xserver_folder/display"; then
+        cat "$xserver_folder/Xvfb.log" >&2
+        say "$me: Xvfb did not start (its messages are above)"
+        exit 1
+    fi
+    export XAUTHORITY="$xserver_folder/Xauthority"
+    : >"$XAUTHORITY"
+    xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie"
     export DISPLAY=":$number"
-    trap stop_xserver EXIT
 }
 
 stop_xserver() {
-    [ -n "${xserver_pid:-}" ] && kill "$xserver_pid" 2>/dev/null && wait "$xserver_pid" 2>/dev/null
-    xserver_pid=
-}
-
-# What the sanitized program and tests read from the environment; the tests hand it on to
-# the program they start. Findings end the process with status 1 and a report on stderr.
-use_sanitizer_options() {
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
-    export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    if [ "${exit_status:-0}" -ne 0 ] && [ -s "${xserver_folder:-}/Xvfb.log" ]; then
+        say "Xvfb's messages:"
+        cat "$xserver_folder/Xvfb.log" >&2
+    fi
+    if [ -n "${xserver_pid:-}" ]; then
+        stop_process "$xserver_pid"
+        xserver_pid=
+    fi
+    if [ -n "${xserver_folder:-}" ]; then
+        rm -rf "$xserver_folder"
+        xserver_folder=
+    fi
 }

@@ -4,7 +4,9 @@
 # overlay on top of it that is thrown away afterwards. Sourced, after lib/common.sh, by
 # scripts that run as root.
 #
-#   make_debian_base FOLDER SUITE    the base system in FOLDER/base (once; kept)
+#   make_debian_base FOLDER SUITE [PACKAGE...]
+#                                    the base system in FOLDER/base (once; kept), with the
+#                                    packages given besides minbase's
 #   enter_debian_system FOLDER       mounts FOLDER/system: the base plus a fresh overlay,
 #                                    with /proc, /sys, /dev and apt's download cache (kept in
 #                                    FOLDER/apt-archives between uses)
@@ -54,14 +56,17 @@ debian_mirror() {
 
 make_debian_base() {
     local folder=$1 suite=$2
+    shift 2
     [ -d "$folder/base" ] && return 0
+    local include=()
+    if [ $# -gt 0 ]; then include=("--include=$(IFS=,; echo "$*")"); fi
     need_packages debootstrap
     local mirror
     mirror=$(debian_mirror)
     say "Making a minimal Debian $suite in $folder/base (debootstrap from $mirror) ..."
     mkdir -p "$folder"
     rm -rf "$folder/base.partial"
-    if ! debootstrap --variant=minbase "$suite" "$folder/base.partial" "$mirror" \
+    if ! debootstrap --variant=minbase "${include[@]}" "$suite" "$folder/base.partial" "$mirror" \
         >"$folder/debootstrap.log" 2>&1; then
         tail -n 20 "$folder/debootstrap.log" >&2
         say "debootstrap failed; its whole log: $folder/debootstrap.log"

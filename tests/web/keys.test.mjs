@@ -9,7 +9,8 @@ import { desktopFrame } from './support/desktop.mjs';
 import { desktopTool, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
 
-// Each ends on the first frame after the key under test.
+// Each ends on the first frame after the key under test. The desktop is given the character
+// the keys type, where it is not the key's own name.
 const acting = [
   { name: 'd lights the next frame, diffuse', steps: [10, 'd', 1] },
   { name: 'e lights the next frame, specular', steps: [10, 'e', 1] },
@@ -17,12 +18,20 @@ const acting = [
   { name: '1 again makes it dim', steps: ['e', '1', 10, '1', 1] },
   { name: 'a puts lighting off', steps: ['e', 10, 'a', 1] },
   { name: 'choosing the mode already on makes the ambient dim', steps: ['d', '1', 10, 'd', 1] },
+  { name: 'Alt leaves the character: Alt+d, Alt+1', steps: [10, ['Alt', 'KeyD'], ['Alt', 'Digit1'], 1], desktop: [10, 'd', '1', 1] },
 ];
 
-// Keys the program leaves alone: other letters, upper case, other digits, other arrows and
-// function keys, and the keys that edit text.
+// Keys the program leaves alone: other letters; upper case, with Shift and with Caps Lock (the
+// browser is given no Caps Lock state, so its letters come as a key typing the capital with no
+// Shift held, as with Caps Lock on); other digits and the characters Shift makes of digits;
+// punctuation; other arrows and function keys; the keys that edit text; and the browser's own
+// Ctrl and Meta combinations, the table's keys among them.
 const ignored = [
-  ['Shift', 'KeyA'], ['Shift', 'KeyD'], ['Shift', 'KeyE'], 'KeyB', 'KeyS', 'Digit2', 'Digit0',
+  ['Shift', 'KeyA'], ['Shift', 'KeyD'], ['Shift', 'KeyE'], 'CapsLock', 'A', 'D', 'E', 'CapsLock',
+  'KeyB', 'KeyS', 'Digit2', 'Digit0', ['Shift', 'Digit1'], ['Shift', 'Digit2'], ['Shift', 'Digit0'],
+  'Minus', 'Equal', 'Period', 'Slash', 'Semicolon', 'Quote', 'BracketLeft', 'Backquote', 'Backslash',
+  ['Shift', 'Minus'], ['Shift', 'Semicolon'], 'NumpadAdd', ['Alt', 'KeyB'], ['Alt', 'Digit2'],
+  ['Control', 'KeyD'], ['Control', 'Digit1'], ['Control', 'BracketLeft'], ['Meta', 'KeyE'],
   'ArrowLeft', 'ArrowRight', 'F1', 'F11', 'Home', 'PageDown', 'Enter', 'Space', 'Backspace', 'Tab',
 ];
 
@@ -51,9 +60,9 @@ async function frameAfter(steps) {
 }
 
 describe('keys', { concurrency: true }, () => {
-  for (const { name, steps } of acting) {
+  for (const { name, steps, desktop: typed = steps } of acting) {
     test(name, async () => {
-      const [frame, desktop] = await Promise.all([frameAfter(steps), desktopFrame(desktopTool(), steps)]);
+      const [frame, desktop] = await Promise.all([frameAfter(steps), desktopFrame(desktopTool(), typed)]);
       const result = compare(frame, desktop.frame, desktop.parts);
       assert.deepEqual(result.failures, [], 'the frame after the key is not the desktop one');
       const outline = outlineMisses(frame, desktop.frame, desktop.outline);
