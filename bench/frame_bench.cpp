@@ -6,14 +6,27 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/frame.h"
+#include "benchmarks.h"
+#include "figures.h"
 #include "platform/glut.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+struct Mode {
+    const char *name;
+    int value;
+};
+const Mode Modes[] = {
+    {"ambient", ModoAmbiente},
+    {"diffuse", ModoDifuso},
+    {"specular", ModoEspecular},
+};
 
 void FloorFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -34,6 +47,9 @@ void Frame(benchmark::State &state, int mode) {
     ModoDeIluminacao = mode;
     LuzAmbEhMax = 0;
     glutMainLoopEvent();  // take the exposures that other windows left
+    // Untimed: a mode's first frame compiles its shaders, once in the program's life.
+    TimeFrame(FloorFrame);
+    TimeFrame(display);
     double floor = 0.0, frame = 0.0;
     for (auto _ : state) {
         floor += TimeFrame(FloorFrame);
@@ -42,12 +58,18 @@ void Frame(benchmark::State &state, int mode) {
         state.SetIterationTime(seconds);
     }
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frame * 1e6 / iterations;
     state.counters["floor_us"] = floor * 1e6 / iterations;
     state.counters["x_floor"] = frame / floor;
 }
 
-BENCHMARK_CAPTURE(Frame, ambient, ModoAmbiente)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Frame, diffuse, ModoDifuso)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Frame, specular, ModoEspecular)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 }  // namespace
+
+void RegisterFrameBenchmarks() {
+    for (const Mode &mode : Modes) {
+        const std::string name = std::string("Frame/") + mode.name;
+        WithRange(benchmark::RegisterBenchmark(name.c_str(), Frame, mode.value))
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
