@@ -13,9 +13,11 @@ namespace {
 
 const char *const Modes[] = {"ambient", "diffuse", "specular"};
 
-void WriteSpread(std::ofstream &out, const Spread &s) {
-    out << " " << s.median / 1e3 << " " << s.low / 1e3 << " " << s.high / 1e3;  // in ms
+void WriteSpread(std::ofstream &out, const Spread &s, double scale = 1.0) {
+    out << " " << s.median * scale << " " << s.low * scale << " " << s.high * scale;
 }
+
+const double MillisecondsPerMicrosecond = 1e-3;
 
 // The floor is measured beside each mode: its middle median, and the range over all three.
 Spread Floor(const Figures &figures, const std::string &size) {
@@ -43,6 +45,7 @@ void Plot(const Figures &figures, const std::vector<SizeRun> &runs, const std::s
         std::ofstream out(data);
         out << "# size megapixels floor_ms min max";
         for (const char *mode : Modes) out << " " << mode << "_ms min max";
+        for (const char *mode : Modes) out << " " << mode << "_x_floor min max";
         out << "\n";
         for (const SizeRun &run : runs) {
             const std::string size = ToString(run.size);
@@ -52,9 +55,13 @@ void Plot(const Figures &figures, const std::vector<SizeRun> &runs, const std::s
             }
             if (!measured) continue;
             out << size << " " << run.size.width * static_cast<double>(run.size.height) / 1e6;
-            WriteSpread(out, Floor(figures, size));
+            WriteSpread(out, Floor(figures, size), MillisecondsPerMicrosecond);
             for (const char *mode : Modes) {
-                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode, "frame_us"));
+                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode, "frame_us"),
+                            MillisecondsPerMicrosecond);
+            }
+            for (const char *mode : Modes) {
+                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode, "x_floor"));
             }
             out << "\n";
         }
