@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,8 +134,9 @@ int MeasureEverySize(const Options &options) {
         std::printf("\n== %d x %d %s ==\n", size.width, size.height,
                     IsWindowSize(size) ? "window" : "full screen");
         std::fflush(stdout);
-        const std::string figures_path = folder + "/" + name + ".figures";
-        const std::string log = folder + "/" + name + ".log";
+        const std::string stem = folder + "/" + name;
+        const std::string figures_path = stem + ".figures";
+        const std::string log = stem + ".log";
         std::vector<std::string> words = {self, SizeFlag + name, FiguresFlag + figures_path};
         words.insert(words.end(), options.benchmark_flags.begin(), options.benchmark_flags.end());
         SizeRun run{size, LoadAverage(), ""};

@@ -1,6 +1,5 @@
 #include "bench_window.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,6 +18,7 @@ namespace {
 const char WindowScreen[] = "1280x1024x24";
 const char ScreenDepth[] = "x24";
 const double FullScreenSeconds = 10;
+const long MaxSide = 32767;  // the largest screen side that X can describe
 
 PrivateXServer *server = nullptr;
 
@@ -38,11 +38,15 @@ std::string ToString(FrameSize size) {
 }
 
 bool ParseFrameSize(const std::string &text, FrameSize *size) {
-    int width = 0, height = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2) return false;
-    if (width <= 0 || height <= 0) return false;
-    *size = {width, height};
+    const char *start = text.c_str();
+    char *end = nullptr;
+    const long width = std::strtol(start, &end, 10);
+    if (end == start || *end != 'x') return false;
+    start = end + 1;
+    const long height = std::strtol(start, &end, 10);
+    if (end == start || *end != '\0') return false;
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) return false;
+    *size = {static_cast<int>(width), static_cast<int>(height)};
     return true;
 }
 

@@ -197,6 +197,8 @@ const Contender Contenders[] = {
     {MINIMAL_TRIANGLE_PATH, "triangle"},
 };
 const int ContenderCount = sizeof Contenders / sizeof Contenders[0];
+// Iterations a repetition: each program goes first twice.
+const benchmark::IterationCount LaunchesEach = 2;
 
 void Startup(benchmark::State &state) {
     try {
@@ -239,6 +241,6 @@ void Startup(benchmark::State &state) {
 void RegisterStartupBenchmark() {
     WithRange(benchmark::RegisterBenchmark("Startup", Startup))
         ->UseManualTime()
-        ->Iterations(2 * ContenderCount)
+        ->Iterations(LaunchesEach * ContenderCount)
         ->Unit(benchmark::kMillisecond);
 }
