@@ -5,6 +5,7 @@
 #include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "benchmarks.h"
 #include "figures.h"
 #include "platform/glut.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -43,6 +45,14 @@ double TimeFrame(void (*frame)()) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// How much of the last frame the cubes cover, on the black background: the part of the window
+// that costs more than the floor's clear.
+double CubesPercent(const Image &frame) {
+    const auto cubes = std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                                     [](const Rgb &pixel) { return pixel != Rgb{}; });
+    return frame.pixels.empty() ? 0.0 : 100.0 * static_cast<double>(cubes) / frame.pixels.size();
+}
+
 void Frame(benchmark::State &state, int mode) {
     ModoDeIluminacao = mode;
     LuzAmbEhMax = 0;
@@ -61,6 +71,7 @@ void Frame(benchmark::State &state, int mode) {
     state.counters["frame_us"] = frame * 1e6 / iterations;
     state.counters["floor_us"] = floor * 1e6 / iterations;
     state.counters["x_floor"] = frame / floor;
+    state.counters["cubes_pct"] = CubesPercent(CaptureTestWindow());
 }
 
 }  // namespace

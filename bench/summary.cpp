@@ -24,8 +24,10 @@ void PrintRatio(const Spread &s, double target) {
 }
 
 void PrintFrames(const Figures &figures, const std::vector<SizeRun> &runs) {
+    // The cubes' share of the window is what the frame draws beyond its floor's clear.
     std::printf("Frame against its floor (clear and swap in the same window):\n");
-    std::printf("  %-24s %-9s %9s %9s  %s\n", "size", "mode", "frame", "floor", "frame / floor");
+    std::printf("  %-24s %-9s %6s %9s %9s  %s\n", "size", "mode", "cubes", "frame", "floor",
+                "frame / floor");
     for (const SizeRun &run : runs) {
         const std::string size = ToString(run.size);
         const bool windowed = IsWindowSize(run.size);
@@ -39,7 +41,8 @@ void PrintFrames(const Figures &figures, const std::vector<SizeRun> &runs) {
                 std::printf("not measured\n");
                 continue;
             }
-            std::printf("%6.2f ms %6.2f ms  ", figures.Get(size, name, "frame_us").median / 1e3,
+            std::printf("%5.1f%% %6.2f ms %6.2f ms  ", figures.Get(size, name, "cubes_pct").median,
+                        figures.Get(size, name, "frame_us").median / 1e3,
                         figures.Get(size, name, "floor_us").median / 1e3);
             PrintRatio(figures.Get(size, name, "x_floor"), windowed ? FrameTarget : 0.0);
         }
