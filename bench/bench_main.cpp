@@ -95,8 +95,8 @@ void PlotIfAsked(const Options &options, const Figures &figures, const std::vect
 }
 
 int MeasureOneSize(const Options &options, FrameSize size) {
-    // Run for another run of this program: Google Benchmark's context and any error go to the
-    // same log as its table, in the order written.
+    // Started by the run of every size, which shows this run's log: Google Benchmark's context
+    // and any error go into it with the table, in the order written.
     if (!options.figures_to.empty()) dup2(STDOUT_FILENO, STDERR_FILENO);
     SizeRun run{size, LoadAverage(), ""};
     OpenBenchWindow(size);
@@ -123,9 +123,18 @@ std::string ThisProgram() {
     return std::string(path, static_cast<size_t>(length));
 }
 
+// A folder of this run's own, removed with the object however the run ends.
+struct WorkFolder {
+    WorkFolder() : path(TemporaryDirectory()) {}
+    ~WorkFolder() { std::filesystem::remove_all(path); }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+    const std::string path;
+};
+
 int MeasureEverySize(const Options &options) {
     const std::string self = ThisProgram();
-    const std::string folder = TemporaryDirectory();
+    const WorkFolder folder;
     Figures figures;
     std::vector<SizeRun> runs;
     int status = 0;
@@ -134,7 +143,7 @@ int MeasureEverySize(const Options &options) {
         std::printf("\n== %d x %d %s ==\n", size.width, size.height,
                     IsWindowSize(size) ? "window" : "full screen");
         std::fflush(stdout);
-        const std::string stem = folder + "/" + name;
+        const std::string stem = folder.path + "/" + name;
         const std::string figures_path = stem + ".figures";
         const std::string log = stem + ".log";
         std::vector<std::string> words = {self, SizeFlag + name, FiguresFlag + figures_path};
@@ -153,7 +162,6 @@ int MeasureEverySize(const Options &options) {
         }
         runs.push_back(run);
     }
-    std::filesystem::remove_all(folder);
     PrintSummary(figures, runs);
     PlotIfAsked(options, figures, runs);
     return status;
