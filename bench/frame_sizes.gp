@@ -12,8 +12,11 @@ set xrange [0.28:10.5]
 set grid
 set key top left
 
-# The floor at the third size (1920x1080), for the line of time in proportion to the pixels.
-stats data every ::2::2 using 2:3 nooutput
+# The floor at the largest size (the last line), for the line of time in proportion to the
+# pixels.
+stats data using 2 nooutput
+last = STATS_records - 1
+stats data every ::last::last using 2:3 nooutput
 proportional(x) = STATS_max_y * x / STATS_max_x
 
 set multiplot layout 2,1
