@@ -22,6 +22,11 @@ const long MaxSide = 32767;  // the largest screen side that X can describe
 
 PrivateXServer *server = nullptr;
 
+// Up does its work in the toolkit's idle callback, one loop step after the key, and only the
+// toolkit's own main loop calls that, which never returns here: the benchmark keeps the
+// callback as it is registered (the link wraps glutIdleFunc) and calls it as that loop would.
+void (*idle)() = nullptr;
+
 void EndServer() { delete server; }
 
 FrameSize reshaped;
@@ -32,6 +37,12 @@ void ReshapeAndNote(int width, int height) {
 }
 
 }  // namespace
+
+extern "C" void __real_glutIdleFunc(void (*callback)());
+extern "C" void __wrap_glutIdleFunc(void (*callback)()) {
+    idle = callback;
+    __real_glutIdleFunc(callback);
+}
 
 std::string ToString(FrameSize size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -74,6 +85,7 @@ void OpenBenchWindow(FrameSize size) {
     const bool full = WaitUntil(
         [&] {
             glutMainLoopEvent();
+            if (idle != nullptr) idle();
             return WindowGeometry(display, TestWindow()) == screen &&
                    reshaped.width == screen.width && reshaped.height == screen.height;
         },
