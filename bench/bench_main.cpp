@@ -1,149 +1,189 @@
-// Runs the benchmarks in one window and sums them up: each figure as a ratio to its floor, the
-// median over repetitions that run interleaved in random order, beside its target.
+// The benchmarks' main. Run as it is, it measures the frame at every size in the table below,
+// each in a process of its own (the toolkit can be set up only once a process) on an X server
+// of its own, one size after another, and sums them all up in one table; the start-up
+// benchmark runs beside the frame at the window's size. With --size=WIDTHxHEIGHT it measures
+// that size only, in this process. --plot=FILE.png also draws the frame's time against the
+// pixel count. Every other flag is Google Benchmark's, passed on to each size's run.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <climits>
 #include <cstdio>
-#include <fstream>
-#include <map>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/camera.h"
-#include "app/frame.h"
-#include "support/test_window.h"
+#include "app/window.h"
+#include "bench_window.h"
+#include "benchmarks.h"
+#include "figures.h"
+#include "plot.h"
+#include "summary.h"
+#include "support/process.h"
 
 namespace {
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-struct Spread {
-    double median = 0.0, low = 0.0, high = 0.0;
+// The window as it opens, then the screens that Up fills on a laptop, a projector and a large
+// monitor.
+const FrameSize Sizes[] = {
+    {JanelaLargura, JanelaAltura},
+    {1280, 720},
+    {1920, 1080},
+    {3840, 2160},
 };
 
-Spread SpreadOf(std::vector<double> values) {
-    Spread s;
-    if (values.empty()) return s;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    s.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-    s.low = values.front();
-    s.high = values.back();
-    return s;
+const std::string SizeFlag = "--size=";
+const std::string PlotFlag = "--plot=";
+// Where the run of one size leaves its figures for the run that started it.
+const std::string FiguresFlag = "--figures-to=";
+
+// Before the command line's own flags, which win over them.
+const char *const DefaultFlags[] = {
+    "--benchmark_repetitions=10",
+    "--benchmark_enable_random_interleaving=true",
+    "--benchmark_min_time=0.3",
+    "--benchmark_report_aggregates_only=true",
+};
+
+struct Options {
+    std::string size, plot, figures_to;
+    std::vector<std::string> benchmark_flags;  // as given, without the defaults
+};
+
+bool TakeFlag(const std::string &argument, const std::string &flag, std::string *value) {
+    if (argument.rfind(flag, 0) != 0) return false;
+    *value = argument.substr(flag.size());
+    return true;
 }
 
-// Shows Google Benchmark's own table (aggregates only, when there are repetitions) and keeps
-// every repetition's figures for the summary at the end.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    bool ReportContext(const Context &context) override {
-        load_before_ = LoadAverage();
-        return ConsoleReporter::ReportContext(context);
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override {
-        std::vector<Run> shown;
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                std::map<std::string, double> &figures =
-                    repetitions_[run.run_name.function_name].emplace_back();
-                for (const auto &counter : run.counters) figures[counter.first] = counter.second;
-                figures["time"] = run.GetAdjustedRealTime();
-            }
-            if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1 || run.error_occurred) {
-                shown.push_back(run);
-            }
+Options ReadOptions(int argc, char **argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!TakeFlag(argument, SizeFlag, &options.size) &&
+            !TakeFlag(argument, PlotFlag, &options.plot) &&
+            !TakeFlag(argument, FiguresFlag, &options.figures_to)) {
+            options.benchmark_flags.push_back(argument);
         }
-        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
+    return options;
+}
 
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nOn %ld cores; load average %s before, %s after.\n",
-                    sysconf(_SC_NPROCESSORS_ONLN), load_before_.c_str(), LoadAverage().c_str());
-        std::printf("Medians of the repetitions, their range in brackets:\n");
-        for (const char *mode : {"ambient", "diffuse", "specular"}) {
-            const std::string name = std::string("Frame/") + mode;
-            if (!Line(std::string("frame, ") + mode, name, "x_floor", 1.15)) continue;
-            std::printf("      %.0f us a frame, the floor %.0f us\n", Figure(name, "time").median,
-                        Figure(name, "floor_us").median);
-        }
-        StartupLines("start-up to first frame", "ms", 1.10);
-        StartupLines("peak resident memory", "MB", 1.30);
+// Hands Google Benchmark the defaults and the flags; false if it did not know one of them.
+bool InitializeBenchmark(const char *program, const Options &options) {
+    static std::vector<std::string> words;
+    words = {program};
+    words.insert(words.end(), std::begin(DefaultFlags), std::end(DefaultFlags));
+    words.insert(words.end(), options.benchmark_flags.begin(), options.benchmark_flags.end());
+    static std::vector<char *> arguments;
+    arguments.clear();
+    for (std::string &word : words) arguments.push_back(word.data());
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    return !benchmark::ReportUnrecognizedArguments(count, arguments.data());
+}
+
+void PlotIfAsked(const Options &options, const Figures &figures, const std::vector<SizeRun> &runs) {
+    if (options.plot.empty()) return;
+    Plot(figures, runs, options.plot);
+    std::printf("Frame time against pixel count: %s\n", options.plot.c_str());
+}
+
+int MeasureOneSize(const Options &options, FrameSize size) {
+    // Started by the run of every size, which shows this run's log: Google Benchmark's context
+    // and any error go into it with the table, in the order written.
+    if (!options.figures_to.empty()) dup2(STDOUT_FILENO, STDERR_FILENO);
+    SizeRun run{size, LoadAverage(), ""};
+    OpenBenchWindow(size);
+    RegisterFrameBenchmarks();
+    if (IsWindowSize(size)) RegisterStartupBenchmark();
+    Figures figures;
+    FiguresReporter reporter(ToString(size), &figures);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    run.load_after = LoadAverage();
+    if (!options.figures_to.empty()) {
+        figures.Save(options.figures_to);
+    } else {
+        PrintSummary(figures, {run});
+        PlotIfAsked(options, figures, {run});
     }
+    return 0;
+}
 
-  private:
-    Spread Figure(const std::string &benchmark, const std::string &figure) {
-        std::vector<double> values;
-        for (const auto &figures : repetitions_[benchmark]) {
-            const auto found = figures.find(figure);
-            if (found != figures.end()) values.push_back(found->second);
-        }
-        return SpreadOf(values);
-    }
+std::string ThisProgram() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) throw std::runtime_error("cannot find this program's file");
+    return std::string(path, static_cast<size_t>(length));
+}
 
-    // False when the benchmark did not run (filtered out, or failed). A ratio with no target
-    // (0) is shown for comparison only.
-    bool Line(const std::string &what, const std::string &benchmark, const std::string &ratio,
-              double target) {
-        if (repetitions_[benchmark].empty()) {
-            std::printf("  %-26s not measured\n", what.c_str());
-            return false;
-        }
-        const Spread s = Figure(benchmark, ratio);
-        std::printf("  %-26s %.3fx  [%.3f-%.3f]", what.c_str(), s.median, s.low, s.high);
-        if (target > 0.0) {
-            std::printf("  target %.2fx: %s", target, s.median <= target ? "met" : "MISSED");
-        }
-        std::printf("\n");
-        return true;
-    }
-
-    // A start-up figure ("ms" or "MB") of the program against both minimal programs: the
-    // target is against the one that draws nothing; the one that draws a triangle shows how much
-    // of the rest any drawing costs.
-    void StartupLines(const std::string &what, const std::string &unit, double target) {
-        if (!Line(what, "Startup", unit + "_x_minimal", target)) return;
-        Line("  against one triangle", "Startup", unit + "_x_triangle", 0.0);
-        std::printf("      %.1f %s, minimal_window %.1f %s, minimal_triangle %.1f %s\n",
-                    Figure("Startup", unit).median, unit.c_str(),
-                    Figure("Startup", "minimal_" + unit).median, unit.c_str(),
-                    Figure("Startup", "triangle_" + unit).median, unit.c_str());
-    }
-
-    std::string load_before_;
-    std::map<std::string, std::vector<std::map<std::string, double>>> repetitions_;
+// A folder of this run's own, removed with the object however the run ends.
+struct WorkFolder {
+    WorkFolder() : path(TemporaryDirectory()) {}
+    ~WorkFolder() { std::filesystem::remove_all(path); }
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+    const std::string path;
 };
+
+int MeasureEverySize(const Options &options) {
+    const std::string self = ThisProgram();
+    const WorkFolder folder;
+    Figures figures;
+    std::vector<SizeRun> runs;
+    int status = 0;
+    for (const FrameSize size : Sizes) {
+        const std::string name = ToString(size);
+        std::printf("\n== %d x %d %s ==\n", size.width, size.height,
+                    IsWindowSize(size) ? "window" : "full screen");
+        std::fflush(stdout);
+        const std::string stem = folder.path + "/" + name;
+        const std::string figures_path = stem + ".figures";
+        const std::string log = stem + ".log";
+        std::vector<std::string> words = {self, SizeFlag + name, FiguresFlag + figures_path};
+        words.insert(words.end(), options.benchmark_flags.begin(), options.benchmark_flags.end());
+        SizeRun run{size, LoadAverage(), ""};
+        const pid_t pid = Spawn(words, {}, log, "");
+        int child = 0;
+        waitpid(pid, &child, 0);
+        run.load_after = LoadAverage();
+        std::fputs(ReadFile(log).c_str(), stdout);
+        if (WIFEXITED(child) && WEXITSTATUS(child) == 0) {
+            figures.AddFrom(figures_path);
+        } else {
+            std::fprintf(stderr, "The run at %s failed.\n", name.c_str());
+            status = 1;
+        }
+        runs.push_back(run);
+    }
+    PrintSummary(figures, runs);
+    PlotIfAsked(options, figures, runs);
+    return status;
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    // Defaults that the command line can override: later flags win.
-    std::vector<char *> arguments = {argv[0]};
-    static char repetitions[] = "--benchmark_repetitions=10";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char min_time[] = "--benchmark_min_time=0.3";
-    arguments.insert(arguments.end(), {repetitions, interleaving, min_time});
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
-
-    OpenTestWindow();
-    init();
-    reshape(700, 500);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const Options options = ReadOptions(argc, argv);
+    // Checked here once, before any size runs, so that a wrong flag stops the run at once.
+    if (!InitializeBenchmark(argv[0], options)) return 1;
+    try {
+        if (options.size.empty()) return MeasureEverySize(options);
+        FrameSize size;
+        if (!ParseFrameSize(options.size, &size)) {
+            std::fprintf(stderr, "%s: --size takes WIDTHxHEIGHT, as 1920x1080, not \"%s\"\n",
+                         argv[0], options.size.c_str());
+            return 1;
+        }
+        return MeasureOneSize(options, size);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 1;
+    }
 }

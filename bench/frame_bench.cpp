@@ -5,15 +5,30 @@
 #include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/frame.h"
+#include "benchmarks.h"
+#include "figures.h"
 #include "platform/glut.h"
+#include "support/test_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+struct Mode {
+    const char *name;
+    int value;
+};
+const Mode Modes[] = {
+    {"ambient", ModoAmbiente},
+    {"diffuse", ModoDifuso},
+    {"specular", ModoEspecular},
+};
 
 void FloorFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -30,10 +45,21 @@ double TimeFrame(void (*frame)()) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// How much of the last frame the cubes cover, on the black background: the part of the window
+// that costs more than the floor's clear.
+double CubesPercent(const Image &frame) {
+    const auto cubes = std::count_if(frame.pixels.begin(), frame.pixels.end(),
+                                     [](const Rgb &pixel) { return pixel != Rgb{}; });
+    return frame.pixels.empty() ? 0.0 : 100.0 * static_cast<double>(cubes) / frame.pixels.size();
+}
+
 void Frame(benchmark::State &state, int mode) {
     ModoDeIluminacao = mode;
     LuzAmbEhMax = 0;
     glutMainLoopEvent();  // take the exposures that other windows left
+    // Untimed: a mode's first frame compiles its shaders, once in the program's life.
+    TimeFrame(FloorFrame);
+    TimeFrame(display);
     double floor = 0.0, frame = 0.0;
     for (auto _ : state) {
         floor += TimeFrame(FloorFrame);
@@ -42,12 +68,19 @@ void Frame(benchmark::State &state, int mode) {
         state.SetIterationTime(seconds);
     }
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frame * 1e6 / iterations;
     state.counters["floor_us"] = floor * 1e6 / iterations;
     state.counters["x_floor"] = frame / floor;
+    state.counters["cubes_pct"] = CubesPercent(CaptureTestWindow());
 }
 
-BENCHMARK_CAPTURE(Frame, ambient, ModoAmbiente)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Frame, diffuse, ModoDifuso)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Frame, specular, ModoEspecular)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 }  // namespace
+
+void RegisterFrameBenchmarks() {
+    for (const Mode &mode : Modes) {
+        const std::string name = std::string("Frame/") + mode.name;
+        WithRange(benchmark::RegisterBenchmark(name.c_str(), Frame, mode.value))
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+}

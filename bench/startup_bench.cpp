@@ -14,17 +14,13 @@
 // nobody has drawn in yet reads as black.
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -32,7 +28,10 @@
 #include <thread>
 #include <utility>
 
-extern char **environ;
+#include "benchmarks.h"
+#include "figures.h"
+#include "support/image.h"
+#include "support/program.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 // but get the same presses and the same time.
 const KeySym Looks[] = {XK_d, XK_1, XK_e, XK_1, XK_a};
 const std::chrono::milliseconds TimePerLook(40);
-const std::chrono::seconds Timeout(20);
+const double TimeoutSeconds = 20;
 const unsigned BackdropWidth = 1000;  // more than the window, at the same corner
 const unsigned BackdropHeight = 800;
 
@@ -51,28 +50,6 @@ struct Launch {
     double first_frame_seconds = 0.0;
     double peak_rss_mb = 0.0;
 };
-
-int IgnoreXError(Display *, XErrorEvent *) { return 0; }
-
-pid_t Spawn(const char *path) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd) {
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
-    }
-    char *argv[] = {const_cast<char *>(path), nullptr};
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error(std::string("cannot start ") + path);
-    return pid;
-}
-
-bool Exited(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
 
 // The high-water mark of the program's resident set, in MB. Read from /proc, not from
 // wait4's rusage: that also counts the memory of the process before it ran the program's
@@ -90,24 +67,16 @@ double PeakResidentMb(pid_t pid) {
     throw std::runtime_error("no VmHWM for the program");
 }
 
-void End(pid_t pid) {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
-
 // A second connection to the server, watching the windows that others create.
 class Watcher {
   public:
-    Watcher() : display_(XOpenDisplay(nullptr)) {
+    Watcher() : display_(OpenDisplay()) {
         if (display_ == nullptr) throw std::runtime_error("no X server on $DISPLAY");
         int error_base = 0, major = 0, minor = 0;
         if (!XDamageQueryExtension(display_, &damage_event_, &error_base) ||
             !XTestQueryExtension(display_, &error_base, &error_base, &major, &minor)) {
             throw std::runtime_error("the X server lacks DAMAGE or XTEST");
         }
-        // A program that dies mid-launch takes its window with it; that is reported, not fatal.
-        previous_handler_ = XSetErrorHandler(IgnoreXError);
         // A black backdrop where the programs open, repainted by the server when one of them
         // goes: a new window shows what lies beneath until its first frame is put into it.
         const Window root = DefaultRootWindow(display_);
@@ -124,26 +93,21 @@ class Watcher {
     ~Watcher() {
         XDestroyWindow(display_, backdrop_);
         XCloseDisplay(display_);
-        XSetErrorHandler(previous_handler_);
     }
     Watcher(const Watcher &) = delete;
     Watcher &operator=(const Watcher &) = delete;
 
+    // Starts the program, waits for its first frame, shows it every look and reads its peak
+    // memory; the program is ended on the way out, whatever happens.
     Launch Run(const char *path) {
         Drain();
         const Clock::time_point start = Clock::now();
-        const pid_t pid = Spawn(path);
+        Program program(Command{{path}, {}});
+        const auto [window, shown] = WaitForFirstFrame(&program, start);
         Launch launch;
-        try {
-            const auto [window, shown] = WaitForFirstFrame(pid, start);
-            launch.first_frame_seconds = std::chrono::duration<double>(shown - start).count();
-            ShowEveryLook(window);
-            launch.peak_rss_mb = PeakResidentMb(pid);
-        } catch (...) {
-            End(pid);
-            throw;
-        }
-        End(pid);
+        launch.first_frame_seconds = std::chrono::duration<double>(shown - start).count();
+        ShowEveryLook(window);
+        launch.peak_rss_mb = PeakResidentMb(program.Pid());
         return launch;
     }
 
@@ -159,24 +123,25 @@ class Watcher {
     // the check takes longer where the first colour lies further from the corner, as the cubes'
     // does. The watch begins as the window is created, before it can be drawn in; were it late,
     // every program here draws without pause, so the next frame would be seen.
-    std::pair<Window, Clock::time_point> WaitForFirstFrame(pid_t pid, Clock::time_point start) {
+    std::pair<Window, Clock::time_point> WaitForFirstFrame(Program *program,
+                                                           Clock::time_point start) {
+        const Clock::time_point deadline =
+            start + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(TimeoutSeconds));
         Window window = 0;
         Damage damage = 0;
-        int width = 0, height = 0;
         for (;;) {
             XEvent event;
-            NextEvent(&event, pid, start + Timeout);
+            NextEvent(&event, program, deadline);
             const Clock::time_point reported = Clock::now();
             if (event.type == CreateNotify && window == 0 &&
                 event.xcreatewindow.window != backdrop_) {
                 window = event.xcreatewindow.window;
-                width = event.xcreatewindow.width;
-                height = event.xcreatewindow.height;
                 damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
             } else if (event.type == damage_event_ + XDamageNotify &&
                        reinterpret_cast<XDamageNotifyEvent &>(event).drawable == window) {
                 XDamageSubtract(display_, damage, None, None);
-                if (ShowsColour(window, width, height)) {
+                if (ShowsColour(window)) {
                     XDamageDestroy(display_, damage);
                     return {window, reported};
                 }
@@ -184,9 +149,12 @@ class Watcher {
         }
     }
 
-    void NextEvent(XEvent *event, pid_t pid, Clock::time_point deadline) {
+    void NextEvent(XEvent *event, Program *program, Clock::time_point deadline) {
         while (!XPending(display_)) {
-            if (Exited(pid)) throw std::runtime_error("the program ended before its first frame");
+            if (!program->Running()) {
+                throw std::runtime_error("the program ended before its first frame: " +
+                                         program->Stderr());
+            }
             if (Clock::now() > deadline) throw std::runtime_error("no first frame in time");
             pollfd connection{ConnectionNumber(display_), POLLIN, 0};
             poll(&connection, 1, 10);
@@ -194,28 +162,21 @@ class Watcher {
         XNextEvent(display_, event);
     }
 
-    bool ShowsColour(Window window, int width, int height) {
-        XImage *image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image == nullptr) return false;
-        const unsigned long colour = image->red_mask | image->green_mask | image->blue_mask;
-        bool found = false;
-        for (int y = 0; y < height && !found; ++y) {
-            for (int x = 0; x < width && !found; ++x) {
-                found = (XGetPixel(image, x, y) & colour) != 0;
-            }
+    // Whether any pixel of the window is not black; a window that is gone shows nothing.
+    bool ShowsColour(Window window) {
+        try {
+            const Image image = CaptureWindow(display_, window);
+            return std::any_of(image.pixels.begin(), image.pixels.end(),
+                               [](const Rgb &pixel) { return pixel != Rgb{}; });
+        } catch (const std::runtime_error &) {
+            return false;
         }
-        XDestroyImage(image);
-        return found;
     }
 
     void ShowEveryLook(Window window) {
-        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        if (!Focus(display_, window)) throw std::runtime_error("the window never got the focus");
         for (KeySym look : Looks) {
-            const KeyCode key = XKeysymToKeycode(display_, look);
-            XTestFakeKeyEvent(display_, key, True, CurrentTime);
-            XTestFakeKeyEvent(display_, key, False, CurrentTime);
-            XSync(display_, False);
+            PressKeys(display_, {look});
             std::this_thread::sleep_for(TimePerLook);
         }
     }
@@ -223,7 +184,6 @@ class Watcher {
     Display *display_;
     Window backdrop_ = 0;
     int damage_event_ = 0;
-    XErrorHandler previous_handler_ = nullptr;
 };
 
 // The real program first: the figures of the others are compared with its own.
@@ -237,6 +197,8 @@ const Contender Contenders[] = {
     {MINIMAL_TRIANGLE_PATH, "triangle"},
 };
 const int ContenderCount = sizeof Contenders / sizeof Contenders[0];
+// Iterations a repetition: each program goes first twice.
+const benchmark::IterationCount LaunchesEach = 2;
 
 void Startup(benchmark::State &state) {
     try {
@@ -274,6 +236,11 @@ void Startup(benchmark::State &state) {
     }
 }
 
-BENCHMARK(Startup)->UseManualTime()->Iterations(2 * ContenderCount)->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+void RegisterStartupBenchmark() {
+    WithRange(benchmark::RegisterBenchmark("Startup", Startup))
+        ->UseManualTime()
+        ->Iterations(LaunchesEach * ContenderCount)
+        ->Unit(benchmark::kMillisecond);
+}

@@ -1,23 +1,7 @@
 // Platforms where the toolkit's own calls are all there is: the window is what the toolkit
-// believes it is, and it opens where it was asked to.
+// believes it is. (Where it opened: window_opened_as_asked.cpp.)
 #include "platform/glut.h"
 #include "platform/window_state.h"
-
-namespace {
-
-int xAbertura = 0, yAbertura = 0;
-
-}  // namespace
-
-void GuardaOndeAJanelaAbriu(int xPedido, int yPedido) {
-    xAbertura = xPedido;
-    yAbertura = yPedido;
-}
-
-void OndeAJanelaAbriu(int *x, int *y) {
-    *x = xAbertura;
-    *y = yAbertura;
-}
 
 bool JanelaEstaEmTelaCheia() {
 #if defined(ILUMINACAO_TELA_CHEIA_DO_FREEGLUT)

@@ -5,22 +5,6 @@
 #include "platform/glut.h"
 #include "platform/window_state.h"
 
-namespace {
-
-int xAbertura = 0, yAbertura = 0;
-
-}  // namespace
-
-void GuardaOndeAJanelaAbriu(int xPedido, int yPedido) {
-    xAbertura = xPedido;
-    yAbertura = yPedido;
-}
-
-void OndeAJanelaAbriu(int *x, int *y) {
-    *x = xAbertura;
-    *y = yAbertura;
-}
-
 bool JanelaEstaEmTelaCheia() {
     EmscriptenFullscreenChangeEvent estado{};
     return emscripten_get_fullscreen_status(&estado) == EMSCRIPTEN_RESULT_SUCCESS &&
