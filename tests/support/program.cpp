@@ -88,10 +88,10 @@ void CollectClients(Display *display, Window window, int depth, std::vector<Wind
 
 // The process id of the client that made the window, as the server knows it; -1 if unknown.
 pid_t CreatorPid(Display *display, Window window) {
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec wanted{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue *values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return -1;
+    if (XResQueryClientIds(display, 1, &wanted, &count, &values) != Success) return -1;
     pid_t pid = -1;
     for (long i = 0; i < count; ++i) {
         if (values[i].spec.mask == XRES_CLIENT_ID_PID_MASK) pid = XResGetClientPid(&values[i]);
