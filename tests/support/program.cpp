@@ -93,8 +93,8 @@ pid_t CreatorPid(Display *display, Window window) {
     XResClientIdValue *values = nullptr;
     if (XResQueryClientIds(display, 1, &wanted, &count, &values) != Success) return -1;
     pid_t pid = -1;
-    for (long i = 0; i < count; ++i) {
-        if (values[i].spec.mask == XRES_CLIENT_ID_PID_MASK) pid = XResGetClientPid(&values[i]);
+    for (long i = 0; i < count && pid == -1; ++i) {
+        pid = XResGetClientPid(&values[i]);  // -1 for a value that is not a process id
     }
     XResClientIdsDestroy(count, values);
     return pid;
