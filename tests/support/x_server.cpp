@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/process.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 const int CookieBytes = 16;  // MIT-MAGIC-COOKIE-1's length
 const auto StartTimeout = std::chrono::seconds(20);
+const auto EndTimeout = std::chrono::seconds(10);
 
 // An authority file with one cookie for any host and any display number: the server reads
 // every cookie in it, and clients find it whatever number the server takes.
@@ -94,7 +97,21 @@ PrivateXServer::~PrivateXServer() {
     // A death test's child shares this object but not the server: only the starter ends it.
     if (getpid() != owner_) return;
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    const auto deadline = std::chrono::steady_clock::now() + EndTimeout;
+    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            // Xvfb ends at once on SIGTERM. If it does not, say so with what it said, rather
+            // than leave the test to its time limit with nothing to show; and fail it.
+            std::cerr << "Xvfb " << name_ << " did not end within " << EndTimeout.count()
+                      << " s of SIGTERM; its output:\n"
+                      << ReadFile(directory_ + "/Xvfb.log") << std::flush;
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            std::filesystem::remove_all(directory_);
+            _exit(1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::filesystem::remove_all(directory_);
 }
 
