@@ -199,7 +199,7 @@ int main(int argc, char **argv) {
         if (!options.windows.empty()) {
             std::vector<FrameSize> sizes(std::begin(Sizes), std::end(Sizes));
             if (!options.size.empty()) sizes = {size};
-            return MeasureWindowsBuild(options.windows, sizes, Repetitions(options));
+            return MeasureWindowsBuild(options.windows, sizes, Repetitions(options), options.plot);
         }
         if (options.size.empty()) return MeasureEverySize(options);
         return MeasureOneSize(options, size);

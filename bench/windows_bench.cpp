@@ -9,6 +9,7 @@
 
 #include "benchmarks.h"
 #include "figures.h"
+#include "plot.h"
 #include "summary.h"
 #include "support/program.h"
 #include "support/windows_build.h"
@@ -73,7 +74,7 @@ void MeasureStartup(const WindowsBuild &build, FrameSize size, Figures *figures)
 }  // namespace
 
 int MeasureWindowsBuild(const std::string &folder, const std::vector<FrameSize> &sizes,
-                        int repetitions) {
+                        int repetitions, const std::string &plot) {
     const WindowsBuild build = FindWindowsBuild(folder);
     Figures figures;
     std::vector<SizeRun> runs;
@@ -98,5 +99,9 @@ int MeasureWindowsBuild(const std::string &folder, const std::vector<FrameSize> 
     benchmark::Shutdown();
     std::printf("\nThe Windows build under Wine:");
     PrintSummary(figures, runs);
+    if (!plot.empty()) {
+        Plot(figures, runs, plot);
+        std::printf("Frame time against pixel count: %s\n", plot.c_str());
+    }
     return status;
 }

@@ -10,6 +10,7 @@
 #include "bench_window.h"
 
 // FOLDER is the Windows build's (build-windows/); each frame benchmark runs that many
-// repetitions. Prints what it measured as the native run does, and returns the exit status.
+// repetitions. Prints what it measured as the native run does, draws the frame's time against
+// the pixel count into PLOT if it is not empty, and returns the exit status.
 int MeasureWindowsBuild(const std::string &folder, const std::vector<FrameSize> &sizes,
-                        int repetitions);
+                        int repetitions, const std::string &plot);
