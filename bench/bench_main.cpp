@@ -3,7 +3,10 @@
 // of its own, one size after another, and sums them all up in one table; the start-up
 // benchmark runs beside the frame at the window's size. With --size=WIDTHxHEIGHT it measures
 // that size only, in this process. --plot=FILE.png also draws the frame's time against the
-// pixel count. Every other flag is Google Benchmark's, passed on to each size's run.
+// pixel count. --windows=FOLDER measures the Windows build in FOLDER (build-windows/) under
+// Wine instead (windows_bench.h), at every size or at --size's. Every other flag is Google
+// Benchmark's, passed on to each size's run; --benchmark_repetitions also sets those of the
+// Windows frame benchmark.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -24,6 +27,7 @@
 #include "plot.h"
 #include "summary.h"
 #include "support/process.h"
+#include "windows_bench.h"
 
 namespace {
 
@@ -40,6 +44,8 @@ const std::string SizeFlag = "--size=";
 const std::string PlotFlag = "--plot=";
 // Where the run of one size leaves its figures for the run that started it.
 const std::string FiguresFlag = "--figures-to=";
+const std::string WindowsFlag = "--windows=";
+const std::string RepetitionsFlag = "--benchmark_repetitions=";
 
 // Before the command line's own flags, which win over them.
 const char *const DefaultFlags[] = {
@@ -50,7 +56,7 @@ const char *const DefaultFlags[] = {
 };
 
 struct Options {
-    std::string size, plot, figures_to;
+    std::string size, plot, figures_to, windows;
     std::vector<std::string> benchmark_flags;  // as given, without the defaults
 };
 
@@ -66,7 +72,8 @@ Options ReadOptions(int argc, char **argv) {
         const std::string argument = argv[i];
         if (!TakeFlag(argument, SizeFlag, &options.size) &&
             !TakeFlag(argument, PlotFlag, &options.plot) &&
-            !TakeFlag(argument, FiguresFlag, &options.figures_to)) {
+            !TakeFlag(argument, FiguresFlag, &options.figures_to) &&
+            !TakeFlag(argument, WindowsFlag, &options.windows)) {
             options.benchmark_flags.push_back(argument);
         }
     }
@@ -86,6 +93,15 @@ bool InitializeBenchmark(const char *program, const Options &options) {
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
     return !benchmark::ReportUnrecognizedArguments(count, arguments.data());
+}
+
+// The repetitions that Google Benchmark runs: the last of the defaults and the flags that sets
+// them.
+int Repetitions(const Options &options) {
+    std::string value;
+    for (const char *flag : DefaultFlags) TakeFlag(flag, RepetitionsFlag, &value);
+    for (const std::string &flag : options.benchmark_flags) TakeFlag(flag, RepetitionsFlag, &value);
+    return std::stoi(value);
 }
 
 void PlotIfAsked(const Options &options, const Figures &figures, const std::vector<SizeRun> &runs) {
@@ -174,13 +190,18 @@ int main(int argc, char **argv) {
     // Checked here once, before any size runs, so that a wrong flag stops the run at once.
     if (!InitializeBenchmark(argv[0], options)) return 1;
     try {
-        if (options.size.empty()) return MeasureEverySize(options);
         FrameSize size;
-        if (!ParseFrameSize(options.size, &size)) {
+        if (!options.size.empty() && !ParseFrameSize(options.size, &size)) {
             std::fprintf(stderr, "%s: --size takes WIDTHxHEIGHT, as 1920x1080, not \"%s\"\n",
                          argv[0], options.size.c_str());
             return 1;
         }
+        if (!options.windows.empty()) {
+            std::vector<FrameSize> sizes(std::begin(Sizes), std::end(Sizes));
+            if (!options.size.empty()) sizes = {size};
+            return MeasureWindowsBuild(options.windows, sizes, Repetitions(options), options.plot);
+        }
+        if (options.size.empty()) return MeasureEverySize(options);
         return MeasureOneSize(options, size);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());

@@ -61,14 +61,17 @@ bool ParseFrameSize(const std::string &text, FrameSize *size) {
     return true;
 }
 
+std::string ScreenFor(FrameSize size) {
+    return IsWindowSize(size) ? std::string(WindowScreen) : ToString(size) + ScreenDepth;
+}
+
 bool IsWindowSize(FrameSize size) {
     return size.width == JanelaLargura && size.height == JanelaAltura;
 }
 
 void OpenBenchWindow(FrameSize size) {
     const bool windowed = IsWindowSize(size);
-    server =
-        new PrivateXServer(windowed ? std::string(WindowScreen) : ToString(size) + ScreenDepth);
+    server = new PrivateXServer(ScreenFor(size));
     // Ended at the very last, after the toolkit's own clean-up at exit, which still talks to it.
     std::atexit(EndServer);
     server->UseInThisProcess();

@@ -17,6 +17,8 @@ bool ParseFrameSize(const std::string &text, FrameSize *size);
 // Whether the size is the window's as it opens, which is measured in that window rather than
 // full screen.
 bool IsWindowSize(FrameSize size);
+// The X server's screen for the size ("1920x1080x24"): for the window's, a larger one.
+std::string ScreenFor(FrameSize size);
 
 // Starts the X server (for the window's size, a screen larger than the window; otherwise a
 // screen of exactly that size), points this process and what it starts at it, opens the

@@ -8,6 +8,10 @@
 // Each program is started once, untimed, before the first measurement, so that all of them meet
 // a warm cache.
 //
+// The Windows build's .exe files are started the same way under Wine, each launch in a Wine
+// prefix of its own, copied before the clock starts, with its Wine server ended after the
+// program: every launch starts Wine from nothing, as the first program a user starts does.
+//
 // "On the screen" is judged from outside and alike for all: the server reports damage to the
 // new window, that is an image put into it, and the window then holds a pixel that is not
 // black. Every first frame has colour (the cubes, the minimal windows' clear colour); a window
@@ -23,6 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,6 +38,7 @@
 #include "figures.h"
 #include "support/image.h"
 #include "support/program.h"
+#include "wine_run.h"
 
 namespace {
 
@@ -45,6 +52,7 @@ const std::chrono::milliseconds TimePerLook(40);
 const double TimeoutSeconds = 20;
 const unsigned BackdropWidth = 1000;  // more than the window, at the same corner
 const unsigned BackdropHeight = 800;
+const double SecondsToFindTheWindow = 5;
 
 struct Launch {
     double first_frame_seconds = 0.0;
@@ -98,15 +106,22 @@ class Watcher {
     Watcher &operator=(const Watcher &) = delete;
 
     // Starts the program, waits for its first frame, shows it every look and reads its peak
-    // memory; the program is ended on the way out, whatever happens.
-    Launch Run(const char *path) {
+    // memory (under Wine, that of the .exe's own process, which made the window); the program
+    // is ended on the way out, whatever happens.
+    Launch Run(const std::string &path, bool under_wine) {
         Drain();
+        std::optional<WineRun> wine;  // made before the clock starts, ended after the program
+        if (under_wine) wine.emplace();
+        const Command command = wine ? wine->CommandFor(path) : Command{{path}, {}};
         const Clock::time_point start = Clock::now();
-        Program program(Command{{path}, {}});
+        Program program(command);
         const auto [window, shown] = WaitForFirstFrame(&program, start);
         Launch launch;
         launch.first_frame_seconds = std::chrono::duration<double>(shown - start).count();
         ShowEveryLook(window);
+        if (program.WaitForWindow(display_, SecondsToFindTheWindow) == 0) {
+            throw std::runtime_error("the window was not found among the program's: " + path);
+        }
         launch.peak_rss_mb = PeakResidentMb(program.Pid());
         return launch;
     }
@@ -122,31 +137,47 @@ class Watcher {
     // that first brought it colour. The time is that of the report, not of the end of the check:
     // the check takes longer where the first colour lies further from the corner, as the cubes'
     // does. The watch begins as the window is created, before it can be drawn in; were it late,
-    // every program here draws without pause, so the next frame would be seen.
+    // every program here draws without pause, so the next frame would be seen. Under Wine a
+    // program makes other top-level windows before and after its own, hidden ones of 1 x 1:
+    // every new window that could show a frame is watched, and the first to show colour is
+    // the program's. The others' damage records go with their windows.
     std::pair<Window, Clock::time_point> WaitForFirstFrame(Program *program,
                                                            Clock::time_point start) {
         const Clock::time_point deadline =
             start + std::chrono::duration_cast<Clock::duration>(
                         std::chrono::duration<double>(TimeoutSeconds));
-        Window window = 0;
-        Damage damage = 0;
+        std::map<Window, Damage> watched;
         for (;;) {
             XEvent event;
             NextEvent(&event, program, deadline);
             const Clock::time_point reported = Clock::now();
-            if (event.type == CreateNotify && window == 0 &&
-                event.xcreatewindow.window != backdrop_) {
-                window = event.xcreatewindow.window;
-                damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
-            } else if (event.type == damage_event_ + XDamageNotify &&
-                       reinterpret_cast<XDamageNotifyEvent &>(event).drawable == window) {
-                XDamageSubtract(display_, damage, None, None);
-                if (ShowsColour(window)) {
-                    XDamageDestroy(display_, damage);
-                    return {window, reported};
+            if (event.type == CreateNotify) {
+                const XCreateWindowEvent &created = event.xcreatewindow;
+                if (created.window != backdrop_ && !created.override_redirect &&
+                    CanShowAFrame(created.window)) {
+                    watched[created.window] =
+                        XDamageCreate(display_, created.window, XDamageReportNonEmpty);
+                }
+            } else if (event.type == DestroyNotify) {
+                watched.erase(event.xdestroywindow.window);
+            } else if (event.type == damage_event_ + XDamageNotify) {
+                const auto found =
+                    watched.find(reinterpret_cast<XDamageNotifyEvent &>(event).drawable);
+                if (found == watched.end()) continue;
+                XDamageSubtract(display_, found->second, None, None);
+                if (ShowsColour(found->first)) {
+                    XDamageDestroy(display_, found->second);
+                    return {found->first, reported};
                 }
             }
         }
+    }
+
+    // A window that holds pixels (not input-only) and is still there.
+    bool CanShowAFrame(Window window) {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display_, window, &attributes) &&
+               attributes.c_class == InputOutput;
     }
 
     void NextEvent(XEvent *event, Program *program, Clock::time_point deadline) {
@@ -187,25 +218,24 @@ class Watcher {
 };
 
 // The real program first: the figures of the others are compared with its own.
-struct Contender {
-    const char *path;
-    const char *name;
-};
-const Contender Contenders[] = {
-    {ILUMINACAO_PATH, "iluminacao"},
-    {MINIMAL_WINDOW_PATH, "minimal"},
-    {MINIMAL_TRIANGLE_PATH, "triangle"},
-};
-const int ContenderCount = sizeof Contenders / sizeof Contenders[0];
-// Iterations a repetition: each program goes first twice.
-const benchmark::IterationCount LaunchesEach = 2;
+const char *const ContenderNames[] = {"iluminacao", "minimal", "triangle"};
+const int ContenderCount = sizeof ContenderNames / sizeof ContenderNames[0];
 
-void Startup(benchmark::State &state) {
+struct Contenders {
+    std::string paths[ContenderCount];  // in the order of the names
+    bool under_wine;
+    // Iterations a repetition: each program goes first this many times.
+    benchmark::IterationCount launches_each;
+};
+
+void Startup(benchmark::State &state, const Contenders &contenders) {
     try {
         Watcher watcher;
         static bool cache_warm = false;
         if (!cache_warm) {
-            for (const Contender &contender : Contenders) watcher.Run(contender.path);
+            for (const std::string &path : contenders.paths) {
+                watcher.Run(path, contenders.under_wine);
+            }
             cache_warm = true;
         }
         Launch totals[ContenderCount];
@@ -213,7 +243,7 @@ void Startup(benchmark::State &state) {
         for (auto _ : state) {
             for (int k = 0; k < ContenderCount; ++k) {
                 const int i = (first + k) % ContenderCount;
-                const Launch launch = watcher.Run(Contenders[i].path);
+                const Launch launch = watcher.Run(contenders.paths[i], contenders.under_wine);
                 totals[i].first_frame_seconds += launch.first_frame_seconds;
                 totals[i].peak_rss_mb += launch.peak_rss_mb;
                 if (i == 0) state.SetIterationTime(launch.first_frame_seconds);
@@ -224,7 +254,7 @@ void Startup(benchmark::State &state) {
         state.counters["ms"] = totals[0].first_frame_seconds * 1e3 / n;
         state.counters["MB"] = totals[0].peak_rss_mb / n;
         for (int i = 1; i < ContenderCount; ++i) {
-            const std::string name = Contenders[i].name;
+            const std::string name = ContenderNames[i];
             state.counters[name + "_ms"] = totals[i].first_frame_seconds * 1e3 / n;
             state.counters[name + "_MB"] = totals[i].peak_rss_mb / n;
             state.counters["ms_x_" + name] =
@@ -236,11 +266,20 @@ void Startup(benchmark::State &state) {
     }
 }
 
+void Register(const Contenders &contenders) {
+    WithRange(benchmark::RegisterBenchmark("Startup", Startup, contenders))
+        ->UseManualTime()
+        ->Iterations(contenders.launches_each * ContenderCount)
+        ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 void RegisterStartupBenchmark() {
-    WithRange(benchmark::RegisterBenchmark("Startup", Startup))
-        ->UseManualTime()
-        ->Iterations(LaunchesEach * ContenderCount)
-        ->Unit(benchmark::kMillisecond);
+    Register({{ILUMINACAO_PATH, MINIMAL_WINDOW_PATH, MINIMAL_TRIANGLE_PATH}, false, 2});
+}
+
+void RegisterWindowsStartupBenchmark(const WindowsBuild &build) {
+    // Each launch under Wine takes seconds: each program goes first once a repetition.
+    Register({{build.program, build.minimal_window, build.minimal_triangle}, true, 1});
 }

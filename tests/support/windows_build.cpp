@@ -34,15 +34,6 @@ std::string Variable(const char *name) {
     return value ? value : "";
 }
 
-// Wine's drive Z: is the whole Unix file system.
-std::string WindowsPath(const std::string &path) {
-    std::string windows = "Z:" + std::filesystem::absolute(path).string();
-    for (char &c : windows) {
-        if (c == '/') c = '\\';
-    }
-    return windows;
-}
-
 int Run(const std::vector<std::string> &words, const std::vector<std::string> &environment) {
     int status = 0;
     waitpid(Spawn(words, EnvironmentWith(environment), "", ""), &status, 0);
@@ -85,12 +76,17 @@ void MakeWinePrefix(const std::string &prefix) {
 Command WindowsProgramCommand(const std::vector<std::string> &arguments,
                               const std::vector<std::string> &environment,
                               const std::string &prefix) {
+    return WindowsCommand(WindowsExecutable(), arguments, environment, prefix);
+}
+
+Command WindowsCommand(const std::string &executable, const std::vector<std::string> &arguments,
+                       const std::vector<std::string> &environment, const std::string &prefix) {
     // freeglut for Windows takes DISPLAY for a Windows display's name and warns that it cannot
     // open it: the command interpreter removes it from the program's Windows environment, while
     // Wine itself still reads it from the Unix one to reach the X server. Wine quotes the words
     // that hold spaces or are empty; the interpreter passes the rest of its line on as it is.
     std::vector<std::string> words = {"wine", "cmd",        "/c",
-                                      "set",  "DISPLAY=&&", WindowsPath(WindowsExecutable())};
+                                      "set",  "DISPLAY=&&", WindowsPath(executable)};
     for (const std::string &argument : arguments) {
         if (argument.find_first_of(kInterpretersCharacters) != std::string::npos) {
             throw std::invalid_argument("the command interpreter would change the argument \"" +
@@ -102,6 +98,15 @@ Command WindowsProgramCommand(const std::vector<std::string> &arguments,
     variables.push_back("WINEPREFIX=" + prefix);
     variables.insert(variables.end(), environment.begin(), environment.end());
     return {words, variables};
+}
+
+// Wine's drive Z: is the whole Unix file system.
+std::string WindowsPath(const std::string &path) {
+    std::string windows = "Z:" + std::filesystem::absolute(path).string();
+    for (char &c : windows) {
+        if (c == '/') c = '\\';
+    }
+    return windows;
 }
 
 void EndWine(const std::string &prefix) {

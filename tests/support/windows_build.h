@@ -40,6 +40,12 @@ void MakeWinePrefix(const std::string &prefix);
 Command WindowsProgramCommand(const std::vector<std::string> &arguments,
                               const std::vector<std::string> &environment,
                               const std::string &prefix);
+// The same for any other .exe (the benchmarks' own), started in the same way.
+Command WindowsCommand(const std::string &executable, const std::vector<std::string> &arguments,
+                       const std::vector<std::string> &environment, const std::string &prefix);
+
+// A Unix path as a Windows program under Wine names it, on Wine's drive Z:.
+std::string WindowsPath(const std::string &path);
 
 // Ends every Wine process of the prefix, and its Wine server, and waits until they are gone:
 // Wine's own services would otherwise linger a few seconds after the program's end.
