@@ -134,8 +134,8 @@ struct Desktop {
     bool places_clear_of_the_panel;
     // It says what title it shows (_NET_WM_VISIBLE_NAME).
     bool says_the_title_it_shows;
-    // It places the Windows build's window itself under Wine (support/windows_build.h).
-    bool places_wines_windows;
+    // Wine learns where it puts the Windows build's window (support/windows_build.h).
+    bool tells_wine_where_the_window_is;
 };
 
 void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
@@ -145,9 +145,9 @@ using Wm = WindowManagerKind;
 //                             name                       window manager full   panel  clear  title  wine
 const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, false, true};
 const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, false, true};
-const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, true,  true};
+const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, true,  false};
 const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  false, true};
-const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, false, false};
+const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, false, true};
 // clang-format on
 
 std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
@@ -165,7 +165,11 @@ class DrivenProgram : public XServerTest {
     void Start(const Desktop &desktop) {
         ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
         if (desktop.window_manager) {
-            window_manager_ = std::make_unique<WindowManager>(display_, *desktop.window_manager);
+            WindowManagerKind kind = *desktop.window_manager;
+            // Under stock twm the Windows build's window would wait for the user to place it
+            // with the pointer, while twm holds the X server (support/windows_build.h).
+            if (kind == Wm::kTwm && TestingTheWindowsBuild()) kind = Wm::kTwmAtTheProgramsPosition;
+            window_manager_ = std::make_unique<WindowManager>(display_, kind);
         }
         if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
         program_ = std::make_unique<Program>();
@@ -245,21 +249,19 @@ const std::string kTitleUtf8 =
 
 class UnderEachDesktop : public DrivenProgram, public ::testing::WithParamInterface<Desktop> {
   protected:
-    void SetUp() override {
-        DrivenProgram::SetUp();
-        if (TestingTheWindowsBuild() && !GetParam().places_wines_windows) {
-            GTEST_SKIP() << kPlacedByTheUserUnderWine;
-        }
+    // Down's tests, where the Windows build cannot know where the window opened.
+    bool DownDiffersUnderWine() const {
+        return TestingTheWindowsBuild() && !GetParam().tells_wine_where_the_window_is;
     }
-
-    // Down's tests, where Down under Wine brings the window back to where Windows puts it.
-    bool DownDiffersUnderWine() const { return TestingTheWindowsBuild() && GetParam().top_panel; }
 
     // Where the window must open: where the program asks, (0, 0), or under a window manager
     // its frame's corner there, or at the work area's corner where the window manager keeps
-    // new windows clear of the panel.
+    // new windows clear of the panel. The Windows build's window opens where Windows puts it,
+    // as with none, but for that (icewm too keeps it clear, as a window that the program
+    // placed, but Down's tests do not run there: support/windows_build.h).
     Geometry WhereItMustOpen() {
-        if (!GetParam().window_manager || TestingTheWindowsBuild()) {
+        if (!GetParam().window_manager ||
+            (TestingTheWindowsBuild() && !GetParam().places_clear_of_the_panel)) {
             return OpenedWithoutWindowManager();
         }
         const Geometry area = WorkArea(display_);
@@ -306,7 +308,7 @@ class UnderEachDesktop : public DrivenProgram, public ::testing::WithParamInterf
 };
 
 TEST_P(UnderEachDesktop, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) {
-    if (DownDiffersUnderWine()) GTEST_SKIP() << kDownUnderAPanelWithWine;
+    if (DownDiffersUnderWine()) GTEST_SKIP() << kMovedWithoutTellingWine;
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     const Geometry screen = ScreenGeometry(display_);
     EXPECT_EQ(opened_, WhereItMustOpen());
@@ -417,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(, UnderEachDesktop,
 class UnderEachWindowManager : public UnderEachDesktop {};
 
 TEST_P(UnderEachWindowManager, DownLeavesAFullScreenThatTheWindowManagerTookAway) {
-    if (DownDiffersUnderWine()) GTEST_SKIP() << kDownUnderAPanelWithWine;
+    if (DownDiffersUnderWine()) GTEST_SKIP() << kMovedWithoutTellingWine;
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     PressKeys(display_, {XK_Up});
     ExpectFullScreen("Up");
@@ -437,7 +439,7 @@ TEST_P(UnderEachWindowManager, DownLeavesAFullScreenThatTheWindowManagerTookAway
 }
 
 TEST_P(UnderEachWindowManager, UpKeepsAFullScreenThatTheWindowManagerGave) {
-    if (DownDiffersUnderWine()) GTEST_SKIP() << kDownUnderAPanelWithWine;
+    if (DownDiffersUnderWine()) GTEST_SKIP() << kMovedWithoutTellingWine;
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     AskWindowManagerForFullScreen(display_, window_, true);
     ExpectFullScreen("full screen added through the window manager");

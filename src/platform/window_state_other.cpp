@@ -1,5 +1,6 @@
 // Platforms where the toolkit's own calls are all there is: the window is what the toolkit
-// believes it is. (Where it opened: window_opened_as_asked.cpp.)
+// believes it is. (Where it opened: window_opened_win32.cpp on Windows, window_opened_as_asked.cpp
+// elsewhere.)
 #include "platform/glut.h"
 #include "platform/window_state.h"
 

@@ -55,6 +55,17 @@ void SendToRoot(Display *display, Window window, const char *type, const std::ve
 
 const long kFromPager = 2;  // a message's source: a pager or task bar, as the user's tools are
 
+// Where twm reads its settings when a user has none of their own; empty if the system has
+// none, and twm then uses its built-in ones.
+const char kStockTwmSettings[] = "/etc/X11/twm/system.twmrc";
+
+std::string ReadStockTwmSettings() {
+    if (!std::filesystem::exists(kStockTwmSettings)) return "";
+    std::string settings = ReadFile(kStockTwmSettings);
+    if (!settings.empty() && settings.back() != '\n') settings += '\n';
+    return settings;
+}
+
 }  // namespace
 
 std::string ToString(WindowManagerKind kind) {
@@ -67,6 +78,8 @@ std::string ToString(WindowManagerKind kind) {
             return "jwm";
         case WindowManagerKind::kTwm:
             return "twm";
+        case WindowManagerKind::kTwmAtTheProgramsPosition:
+            return "twm (UsePPosition \"on\")";
     }
     return "?";
 }
@@ -102,6 +115,11 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
             break;
         case WindowManagerKind::kTwm:
             command = {"twm"};  // its stock settings: there is no .twmrc in its home
+            break;
+        case WindowManagerKind::kTwmAtTheProgramsPosition:
+            // The stock settings, as a user starts from them, and the one line more.
+            WriteFile(home_ + "/.twmrc", ReadStockTwmSettings() + "UsePPosition \"on\"\n");
+            command = {"twm"};
             break;
     }
     pid_ = Spawn(command, environment, home_ + "/stdout", home_ + "/stderr");

@@ -15,6 +15,10 @@ enum class WindowManagerKind {
     kIcewm,    // with no task bar of its own; says what title it shows (_NET_WM_VISIBLE_NAME)
     kJwm,      // with no tray of its own; places a new window clear of a panel
     kTwm,      // none of the freedesktop.org hints: no full screen of its own, no work area
+    // twm as its users set it up to open a program's window where the program asks, not only
+    // where the user asks (its setting UsePPosition "on"): otherwise it has the user place such
+    // a window with the pointer, while it holds the whole X server, which no test can do.
+    kTwmAtTheProgramsPosition,
 };
 std::string ToString(WindowManagerKind kind);
 

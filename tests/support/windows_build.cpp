@@ -42,11 +42,9 @@ int Run(const std::vector<std::string> &words, const std::vector<std::string> &e
 
 }  // namespace
 
-const char kPlacedByTheUserUnderWine[] =
-    "under Wine, the window waits for the user to place it on this desktop "
+const char kMovedWithoutTellingWine[] =
+    "under Wine, the window manager moves the window without telling Wine where to "
     "(support/windows_build.h)";
-const char kDownUnderAPanelWithWine[] =
-    "under Wine, Down brings the window back under the panel (support/windows_build.h)";
 
 bool TestingTheWindowsBuild() { return !WindowsExecutable().empty(); }
 

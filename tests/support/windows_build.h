@@ -5,8 +5,10 @@
 // Wherever the tests expect something else of the Windows build, they ask
 // TestingTheWindowsBuild() and say why beside it:
 // - where the window opens: OpenedWithoutWindowManager() below;
-// - twm, which leaves the window to the user to place, and Down under a panel: the tests that
-//   say so instead of running, kPlacedByTheUserUnderWine and kDownUnderAPanelWithWine below;
+// - twm, which would leave the window to the user to place: the tests run under a twm set up
+//   to follow the program's position instead (the note on twm below);
+// - Down under icewm, which moves the window without telling Wine: the tests that say so
+//   instead of running, kMovedWithoutTellingWine below;
 // - the title's X properties, which Wine writes itself from the Windows title: the locales'
 //   table in startup_test.cpp;
 // - the command-line options that freeglut's Windows back end reads otherwise: the table of
@@ -60,17 +62,25 @@ void EndWine(const std::string &prefix);
 // to draw its own frame around it.
 Geometry OpenedWithoutWindowManager();
 
-// Under twm the Windows build's window waits for the user to place it: Wine gives its position
-// as the program's (PPosition), not the user's (USPosition), and twm's stock settings then
-// have the user place a new window with the pointer, holding the whole X server meanwhile.
-// Nothing else can be tested there, so those tests say so instead of running.
-extern const char kPlacedByTheUserUnderWine[];
-// Under icewm and jwm, whose top panels make them place a new window lower, Down brings the
-// Windows build's window back to where Windows puts it, the drawable area at (4, 23), under the
-// panel, not to where the window manager first put it: the Windows build asks for the position
-// it opened at, the native one finds where the window really opened. A fault of the Windows
-// build on such desktops, still open: those tests say so instead of running.
-extern const char kDownUnderAPanelWithWine[];
+// Under twm with its stock settings the Windows build's window would wait for the user to place
+// it: Wine gives its position as the program's (PPosition), not the user's (USPosition), and
+// twm then has the user place a new window with the pointer, holding the whole X server
+// meanwhile (even with the stock NoGrabServer), so that no other client's request, a test's
+// XTEST pointer among them, is carried out until the window is placed. The native toolkit gives
+// the user's position and is placed at once. A user of twm who runs Windows programs places
+// each with the pointer, or sets twm to follow the program's position, as twm's
+// UsePPosition "on" does: the tests of the Windows build run under twm set so
+// (WindowManagerKind::kTwmAtTheProgramsPosition), where the window opens as with no window
+// manager, and say so where they choose it.
+//
+// Under icewm with a top panel Wine never learns where the window is: icewm tells the window it
+// stays where Wine put it, the drawable area at (4, 23) (a synthetic ConfigureNotify), and only
+// then moves its frame clear of the panel, the drawable area to (4, 49), with no word to the
+// window. Windows' rectangle of the window stays 26 pixels above the window on the screen, so
+// the Windows build cannot ask to come back there, and Down brings the window to (4, 23). Under
+// jwm, which places the window clear of its panel too but tells it so, Down brings it back to
+// where it opened. Down's tests under icewm say so instead of running.
+extern const char kMovedWithoutTellingWine[];
 
 // How the program's C runtime ends a line that it writes to the terminal: "\n", or under
 // Windows "\r\n", which its C runtime writes for each "\n" of a text.
