@@ -242,6 +242,32 @@ TEST_F(DrivenProgram, EachKeyChangesWhatTheNextFramesShow) {
     ExpectEscEndsQuietly();
 }
 
+// Moved wholly off the screen from outside, then Up and Down: the window comes back as it
+// opened and the keys still reach it. On the way, the window must never be put back off the
+// screen: under Wine, with no window manager, a window that the program itself moves off the
+// screen is unmapped and loses the keyboard for good.
+TEST_F(DrivenProgram, DownBringsBackAWindowThatWasOffTheScreenAndTheKeysStillReachIt) {
+    ASSERT_NO_FATAL_FAILURE(Start(kNoWm));
+    const Geometry off = {-2 * opened_.width, -2 * opened_.height, opened_.width, opened_.height};
+    XMoveWindow(display_, window_, off.x, off.y);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return WindowGeometry(display_, window_) == off; }))
+        << "the window was not moved off the screen: "
+        << ToString(WindowGeometry(display_, window_));
+    ASSERT_TRUE(Focus(display_, window_));
+
+    PressKeys(display_, {XK_Up});
+    EXPECT_TRUE(WaitUntil([&] {
+        return WindowGeometry(display_, window_) == ScreenGeometry(display_);
+    })) << "after Up: "
+        << ToString(WindowGeometry(display_, window_));
+    PressKeys(display_, {XK_Down});
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(display_, window_) == opened_; }))
+        << "after Down: " << ToString(WindowGeometry(display_, window_));
+    EXPECT_TRUE(Shows(After({XK_e}), Shown::kSpecular)) << "after Down, e";
+    ExpectEscEndsQuietly();
+}
+
 // "Computação Gráfica - Exemplo de Iluminação" in UTF-8.
 const std::string kTitleUtf8 =
     "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"

@@ -53,11 +53,11 @@ void PoeEmTelaCheia() {
 }
 
 void VoltaAJanelaInicial() {
-#if defined(ILUMINACAO_TELA_CHEIA_DO_FREEGLUT)
+#if defined(ILUMINACAO_SAI_DA_TELA_CHEIA_NUM_PASSO_PROPRIO)
     if (ToolkitCreTelaCheia() && JanelaEstaEmTelaCheia()) {
         // A step of its own: with no window manager, leaving full screen gives the window back
         // the size it had before Up, and in the same step that size would win over ours.
-        // (Other GLUTs have no such call: there the move and resize below leave full screen.)
+        // (Elsewhere the move and resize below leave full screen with them.)
         glutLeaveFullScreen();
         display();
         return;
@@ -69,7 +69,8 @@ void VoltaAJanelaInicial() {
     OndeAJanelaAbriu(&x, &y);
     // cppcheck-suppress knownConditionTrueFalse ; a constant only where the toolkit is not freeglut
     if (ToolkitCreTelaCheia()) {
-        // Left through the window manager: the toolkit's move would toggle back into it.
+        // Left through the window manager: the toolkit's move would toggle back into it. (Or,
+        // where leaving takes no step of its own, still full screen: the platform's move leaves.)
         MoveJanela(x, y, JanelaLargura, JanelaAltura);
     } else {
         glutPositionWindow(x, y);

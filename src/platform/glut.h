@@ -15,4 +15,12 @@
 // freeglut's own glutGet(GLUT_FULL_SCREEN) and glutLeaveFullScreen. Elsewhere moving and
 // resizing the window leaves full screen by itself.
 #define ILUMINACAO_TELA_CHEIA_DO_FREEGLUT 1
+#if !defined(_WIN32)
+// On X, leaving full screen takes a loop step of its own: with no window manager, freeglut gives
+// the window back the size it had before, which wins over a resize asked for in the same step.
+// On Windows a move and resize asked for with it win, and leaving alone would first put the
+// window back where it was before, perhaps off the screen, where Wine unmaps it and, with no
+// window manager, the window loses the keyboard for good.
+#define ILUMINACAO_SAI_DA_TELA_CHEIA_NUM_PASSO_PROPRIO 1
+#endif
 #endif
