@@ -49,6 +49,9 @@ const bool kMemoryIsJudged = true;
 
 // With the allocator set as below, the program's resident size at 700 x 500 comes back to the
 // same page after any storm; a leak of a kilobyte per key shows as 400 KiB or more in 3 s.
+// The Windows build's process under Wine holds Wine's own libraries and the host's Mesa as
+// well, and its whole resident size is judged the same way: once each mode has been drawn it
+// stays as flat (a bare freeglut program under Wine grows by at most about 120 KiB over a storm).
 const long kAllowedGrowthKiB = 256;
 
 // glibc raises its threshold for giving large blocks their own mapping each time one is freed,
@@ -58,6 +61,13 @@ const long kAllowedGrowthKiB = 256;
 // when the window shrinks, and leaves the heap to hold only what the program keeps.
 const char kFixedMallocThresholds[] =
     "glibc.malloc.mmap_threshold=131072:glibc.malloc.trim_threshold=131072";
+
+// Each lit mode, with and without the white ambient, then back to the first: drawn once each
+// before the storm. The OpenGL implementation builds what a lit mode needs the first time one is
+// drawn, once (under Wine about 1.5 MB: Mesa's code paged in and its compiler's heap). After
+// the random warm-up alone, that step still came after the first measure in a third of the
+// runs under Wine, and counted as growth.
+const KeySym kEachModeOnce[] = {XK_d, XK_1, XK_e, XK_1, XK_a};
 
 // Where Down brings the window back to: where it opened.
 const Geometry kStartUp = OpenedWithoutWindowManager();
@@ -246,13 +256,17 @@ TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
     const Window window = ShownWindow(program);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(Focus(display_, window));
+    for (KeySym key : kEachModeOnce) {
+        PressKeys(display_, {key});
+        CaptureLaterFrame(display_, window, 2);  // the first may have begun before the key
+    }
 
     Storm storm(display_, window, seed);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);
-    // The first third (at least a second) warms up: every size and mode has been drawn once
-    // and the allocator has grown its pools before memory is first measured.
+    // The first third (at least a second) warms up: every size has been drawn once and the
+    // allocator has grown its pools before memory is first measured.
     const auto warm = start + std::chrono::duration<double>(std::max(1.0, seconds / 3));
     const auto between_checks = std::chrono::duration<double>(std::max(0.5, seconds / 20));
     std::mt19937_64 pauses(seed + 1);
