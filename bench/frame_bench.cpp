@@ -13,22 +13,13 @@
 #include "app/frame.h"
 #include "benchmarks.h"
 #include "figures.h"
+#include "modes.h"
 #include "platform/glut.h"
 #include "support/test_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Mode {
-    const char *name;
-    int value;
-};
-const Mode Modes[] = {
-    {"ambient", ModoAmbiente},
-    {"diffuse", ModoDifuso},
-    {"specular", ModoEspecular},
-};
 
 void FloorFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -7,11 +7,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "modes.h"
 #include "support/process.h"
 
 namespace {
-
-const char *const Modes[] = {"ambient", "diffuse", "specular"};
 
 void WriteSpread(std::ofstream &out, const Spread &s, double scale = 1.0) {
     out << " " << s.median * scale << " " << s.low * scale << " " << s.high * scale;
@@ -23,8 +22,8 @@ const double MillisecondsPerMicrosecond = 1e-3;
 Spread Floor(const Figures &figures, const std::string &size) {
     std::vector<double> medians;
     Spread s{0.0, 1e300, 0.0};
-    for (const char *mode : Modes) {
-        const Spread m = figures.Get(size, std::string("Frame/") + mode, "floor_us");
+    for (const Mode &mode : Modes) {
+        const Spread m = figures.Get(size, std::string("Frame/") + mode.name, "floor_us");
         medians.push_back(m.median);
         s.low = std::min(s.low, m.low);
         s.high = std::max(s.high, m.high);
@@ -44,24 +43,25 @@ void Plot(const Figures &figures, const std::vector<SizeRun> &runs, const std::s
     {
         std::ofstream out(data);
         out << "# size megapixels floor_ms min max";
-        for (const char *mode : Modes) out << " " << mode << "_ms min max";
-        for (const char *mode : Modes) out << " " << mode << "_x_floor min max";
+        for (const Mode &mode : Modes) out << " " << mode.name << "_ms min max";
+        for (const Mode &mode : Modes) out << " " << mode.name << "_x_floor min max";
         out << "\n";
         for (const SizeRun &run : runs) {
             const std::string size = ToString(run.size);
             bool measured = true;
-            for (const char *mode : Modes) {
-                measured = measured && figures.Has(size, std::string("Frame/") + mode, "frame_us");
+            for (const Mode &mode : Modes) {
+                measured =
+                    measured && figures.Has(size, std::string("Frame/") + mode.name, "frame_us");
             }
             if (!measured) continue;
             out << size << " " << run.size.width * static_cast<double>(run.size.height) / 1e6;
             WriteSpread(out, Floor(figures, size), MillisecondsPerMicrosecond);
-            for (const char *mode : Modes) {
-                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode, "frame_us"),
+            for (const Mode &mode : Modes) {
+                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode.name, "frame_us"),
                             MillisecondsPerMicrosecond);
             }
-            for (const char *mode : Modes) {
-                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode, "x_floor"));
+            for (const Mode &mode : Modes) {
+                WriteSpread(out, figures.Get(size, std::string("Frame/") + mode.name, "x_floor"));
             }
             out << "\n";
         }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "modes.h"
+
 namespace {
 
 // What the frame at the window's size and the start-up may cost, against what they are
@@ -12,8 +14,6 @@ namespace {
 const double FrameTarget = 1.15;
 const double StartupTarget = 1.10;
 const double MemoryTarget = 1.30;
-
-const char *const Modes[] = {"ambient", "diffuse", "specular"};
 
 void PrintRatio(const Spread &s, double target) {
     std::printf("%.3fx [%.3f-%.3f]", s.median, s.low, s.high);
@@ -34,9 +34,9 @@ void PrintFrames(const Figures &figures, const std::vector<SizeRun> &runs) {
         const std::string where = std::to_string(run.size.width) + " x " +
                                   std::to_string(run.size.height) +
                                   (windowed ? " window" : " full screen");
-        for (const char *mode : Modes) {
-            const std::string name = std::string("Frame/") + mode;
-            std::printf("  %-24s %-9s ", where.c_str(), mode);
+        for (const Mode &mode : Modes) {
+            const std::string name = std::string("Frame/") + mode.name;
+            std::printf("  %-24s %-9s ", where.c_str(), mode.name);
             if (!figures.Has(size, name, "x_floor")) {
                 std::printf("not measured\n");
                 continue;

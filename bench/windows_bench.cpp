@@ -9,6 +9,7 @@
 
 #include "benchmarks.h"
 #include "figures.h"
+#include "modes.h"
 #include "plot.h"
 #include "summary.h"
 #include "support/program.h"
@@ -20,7 +21,6 @@ namespace {
 
 // Wine's start and the repetitions of three modes, with room for a loaded machine.
 const double FrameBenchSeconds = 600;
-const char *const Modes[] = {"ambient", "diffuse", "specular"};
 
 WindowsBuild FindWindowsBuild(const std::string &folder) {
     const WindowsBuild build = {folder + "/iluminacao.exe", folder + "/bench/minimal_window.exe",
@@ -36,8 +36,8 @@ WindowsBuild FindWindowsBuild(const std::string &folder) {
 }
 
 void PrintFrames(const Figures &figures, const std::string &size) {
-    for (const char *mode : Modes) {
-        const std::string name = std::string("Frame/") + mode;
+    for (const Mode &mode : Modes) {
+        const std::string name = std::string("Frame/") + mode.name;
         const Spread ratio = figures.Get(size, name, "x_floor");
         std::printf(
             "%-16s frame %8.1f us  floor %8.1f us  x_floor %.3f [%.3f-%.3f]  %.0f iterations\n",

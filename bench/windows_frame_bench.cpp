@@ -25,6 +25,7 @@
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "app/window.h"
+#include "modes.h"
 #include "platform/glut.h"
 #include "repetitions.h"
 
@@ -32,15 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Mode {
-    const char *name;
-    int value;
-};
-const Mode Modes[] = {
-    {"ambient", ModoAmbiente},
-    {"diffuse", ModoDifuso},
-    {"specular", ModoEspecular},
-};
 const char *const Statistics[] = {"median", "min", "max"};
 const double SecondsToOpen = 10;
 
