@@ -83,8 +83,16 @@ Command WindowsCommand(const std::string &executable, const std::vector<std::str
     // open it: the command interpreter removes it from the program's Windows environment, while
     // Wine itself still reads it from the Unix one to reach the X server. Wine quotes the words
     // that hold spaces or are empty; the interpreter passes the rest of its line on as it is.
-    std::vector<std::string> words = {"wine", "cmd",        "/c",
-                                      "set",  "DISPLAY=&&", WindowsPath(executable)};
+    //
+    // setarch -R: Debian's Wine has no preloader to reserve the areas that Windows programs
+    // expect at fixed addresses before anything else lands there. Its loader is linked at
+    // 0x7d000000, and the kernel starts a program's heap up to 1 GB after its end, at random:
+    // now and then the heap covers 0x7ffe0000, the page that Wine shares with every process,
+    // the process cannot map it ("failed to map the shared user data") and dies, and the
+    // command interpreter reports the .exe as no command. Without address randomisation the
+    // heap starts right after the loader, far below that page.
+    std::vector<std::string> words = {"setarch", "-R",  "wine",       "cmd",
+                                      "/c",      "set", "DISPLAY=&&", WindowsPath(executable)};
     for (const std::string &argument : arguments) {
         if (argument.find_first_of(kInterpretersCharacters) != std::string::npos) {
             throw std::invalid_argument("the command interpreter would change the argument \"" +
