@@ -28,9 +28,9 @@ long *MappedCount() {
 
 }  // namespace
 
-extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable) {
+extern "C" void glXSwapBuffers(Display *dpy, GLXDrawable drawable) {  // glx.h's names
     static const auto real = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
     static long *const count = MappedCount();
     if (count != nullptr) __atomic_add_fetch(count, 1, __ATOMIC_RELAXED);
-    real(display, drawable);
+    real(dpy, drawable);
 }
