@@ -1,12 +1,12 @@
 # shellcheck shell=bash
 # The Windows build, shared by scripts/windows and scripts/bench --windows: the packages it
-# needs, freeglut for Windows built once from Debian's source package, the cross-built program
-# (and the benchmarks' programs) in build-windows/, and the check of the DLLs it imports.
-# Sourced after common.sh, not run.
+# needs, freeglut and Google Benchmark (for the frame benchmark) for Windows, each built once
+# from Debian's source package, the cross-built program (and the benchmarks' programs) in
+# build-windows/, and the check of the DLLs it imports. Sourced after common.sh, not run.
 
 windows_build="$root/build-windows"
 freeglut_prefix="$windows_build/freeglut"
-freeglut_work="$windows_build/freeglut-source"
+benchmark_prefix="$windows_build/benchmark"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 mingw=x86_64-w64-mingw32
 windows_bench_targets=(minimal_window minimal_triangle frame_bench_windows)
@@ -35,48 +35,65 @@ logged() {
 
 # apt-get on a private copy of the machine's package sources, as deb-src entries, with its
 # own lists and cache under the build folder: the system's sources, lists and lock stay as
-# they are, and no root is needed.
+# they are, and no root is needed. The first argument is the folder for them.
 private_apt() {
-    local apt_dir="$freeglut_work/apt"
+    local apt_dir=$1
+    shift
     apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" \
         -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
         -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
         -o APT::Sandbox::User="$(id -un)" "$@"
 }
 
-build_freeglut() {
-    local stamp="$freeglut_prefix/built-from"
+# A library for Windows, built once from Debian's source package PACKAGE with the cross
+# toolchain and the CMake options given, and installed into PREFIX; its sources and build are
+# kept in PREFIX-source/. Remove PREFIX to build it again.
+build_source_package() {
+    local package=$1 prefix=$2
+    shift 2
+    local work="$prefix-source" stamp="$prefix/built-from"
     if [ -f "$stamp" ]; then
-        say "freeglut for Windows: $(cat "$stamp"), already built"
+        say "$package for Windows: $(cat "$stamp"), already built"
         return
     fi
-    local started=$SECONDS log="$freeglut_work/log"
-    rm -rf "$freeglut_work" "$freeglut_prefix"
-    mkdir -p "$freeglut_work"/apt/{sources.list.d,lists/partial,cache/archives/partial}
-    say "freeglut for Windows: fetching Debian's source package ..."
+    local started=$SECONDS log="$work/log"
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"/apt/{sources.list.d,lists/partial,cache/archives/partial}
+    say "$package for Windows: fetching Debian's source package ..."
 
     # The archives that this machine installs its packages from, once each. The $(...) are
     # apt's fields, not the shell's.
     # shellcheck disable=SC2016
     apt-get indextargets --format 'deb-src $(REPO_URI) $(RELEASE) $(COMPONENT)' \
-        'Created-By: Packages' | sort -u >"$freeglut_work/apt/sources.list"
-    [ -s "$freeglut_work/apt/sources.list" ] || fail "apt has no package sources to mirror"
-    logged "$log" private_apt update
-    (cd "$freeglut_work" && logged "$log" private_apt source --download-only freeglut)
+        'Created-By: Packages' | sort -u >"$work/apt/sources.list"
+    [ -s "$work/apt/sources.list" ] || fail "apt has no package sources to mirror"
+    logged "$log" private_apt "$work/apt" update
+    (cd "$work" && logged "$log" private_apt "$work/apt" source --download-only "$package")
     local dsc
-    dsc=$(find "$freeglut_work" -maxdepth 1 -name 'freeglut_*.dsc' -print -quit)
-    [ -n "$dsc" ] || fail "apt-get source fetched no freeglut (log: $log)"
-    logged "$log" dpkg-source -x "$dsc" "$freeglut_work/source"
+    dsc=$(find "$work" -maxdepth 1 -name "${package}_*.dsc" -print -quit)
+    [ -n "$dsc" ] || fail "apt-get source fetched no $package (log: $log)"
+    logged "$log" dpkg-source -x "$dsc" "$work/source"
 
-    say "freeglut for Windows: building $(basename "$dsc" .dsc) ..."
-    logged "$log" cmake -S "$freeglut_work/source" -B "$freeglut_work/build" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$freeglut_prefix" -DFREEGLUT_BUILD_STATIC_LIBS=ON \
-        -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_DEMOS=OFF
-    logged "$log" cmake --build "$freeglut_work/build" --parallel "$(nproc)"
-    logged "$log" cmake --install "$freeglut_work/build"
+    say "$package for Windows: building $(basename "$dsc" .dsc) ..."
+    logged "$log" cmake -S "$work/source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+    logged "$log" cmake --build "$work/build" --parallel "$(nproc)"
+    logged "$log" cmake --install "$work/build"
     basename "$dsc" .dsc >"$stamp"  # last, so that an interrupted build is done again
-    say "freeglut for Windows: built in $((SECONDS - started)) s"
+    say "$package for Windows: built in $((SECONDS - started)) s"
+}
+
+build_freeglut() {
+    build_source_package freeglut "$freeglut_prefix" -DFREEGLUT_BUILD_STATIC_LIBS=ON \
+        -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_DEMOS=OFF
+}
+
+# The library alone, static. GIT_VERSION 0.0.0 tells its CMake that there is no Git tag to
+# read the version from (Debian's build gives the package's), so it takes its project's.
+build_benchmark() {
+    build_source_package benchmark "$benchmark_prefix" -DGIT_VERSION=0.0.0 \
+        -DBUILD_SHARED_LIBS=OFF -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+        -DBENCHMARK_INSTALL_DOCS=OFF
 }
 
 # The program, and the benchmarks' programs for Windows (bench/: the minimal programs that its
@@ -86,7 +103,8 @@ build_program() {
     mkdir -p "$windows_build"
     : >"$log"
     logged "$log" cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DFreeGLUT_DIR="$freeglut_prefix/lib/cmake/FreeGLUT" -DCMAKE_BUILD_TYPE=Release \
+        -DFreeGLUT_DIR="$freeglut_prefix/lib/cmake/FreeGLUT" \
+        -Dbenchmark_DIR="$benchmark_prefix/lib/cmake/benchmark" -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DILUMINACAO_WERROR=ON -DILUMINACAO_BENCH=ON "$@"
     logged "$log" cmake --build "$windows_build" --parallel "$(nproc)" \
         --target all "${windows_bench_targets[@]}"
