@@ -1,8 +1,9 @@
-# The frame's time against the window's pixel count, from the data that the benchmark writes
-# (bench/plot.cpp): above, the floor and the program in each mode; below, each mode's ratio
-# to the floor. Medians, with the range over the repetitions. The pixel axis and the time axis
-# are logarithmic, so a time that grows in proportion to the pixels runs parallel to the
-# dashed line, and a ratio that stays flat means the frame grows as its floor does.
+# The frame's time against the window's pixel count, from the data that scripts/bench
+# writes from Google Benchmark's JSON output (bench/figures.jq): above, the floor and the
+# program in each mode; below, each mode's ratio to the floor. Medians, with the range over
+# the repetitions. The pixel axis and the time axis are logarithmic, so a time that grows in
+# proportion to the pixels runs parallel to the dashed line, and a ratio that stays flat means
+# the frame grows as its floor does.
 # Run as: gnuplot -e "data='frame_sizes.dat'; output='frame_sizes.png'" frame_sizes.gp
 
 set terminal pngcairo size 720,640 font ",10"
@@ -16,8 +17,10 @@ set key top left
 # pixels.
 stats data using 2 nooutput
 last = STATS_records - 1
-stats data every ::last::last using 2:3 nooutput
-proportional(x) = STATS_max_y * x / STATS_max_x
+stats data every ::last::last using 2 nooutput
+last_pixels = STATS_max
+stats data every ::last::last using 3 nooutput
+proportional(x) = STATS_max * x / last_pixels
 
 set multiplot layout 2,1
 set title "Time per frame against pixel count (llvmpipe, Xvfb)"

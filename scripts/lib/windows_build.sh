@@ -9,7 +9,7 @@ freeglut_prefix="$windows_build/freeglut"
 benchmark_prefix="$windows_build/benchmark"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 mingw=x86_64-w64-mingw32
-windows_bench_targets=(minimal_window minimal_triangle frame_bench_windows)
+windows_bench_targets=(minimal_window minimal_triangle frame_bench)
 
 # The cross compiler and the source-package tools; icoutils, which makes the .exe's icon and
 # reads its resources back in the tests, and xmllint, which reads its manifest there; Wine,

@@ -1,21 +1,19 @@
-// From starting a program to its first frame on the screen, and its peak resident memory: the
-// real program against minimal_window, and against minimal_triangle, which shows what drawing
-// anything at all costs. Each iteration starts all three, taking turns at going first, so that
-// they meet the same machine.
+// The real program started from outside, as a user starts it, on $DISPLAY. Startup: from
+// starting it to its first frame on the screen, and its peak resident memory, against
+// minimal_window, and against minimal_triangle, which shows what drawing anything at all
+// costs. Each iteration starts all three, taking turns at going first, so that they meet the
+// same machine.
+//
+//   program_bench [--windows=FOLDER] [Google Benchmark's flags]
+//
+// With --windows, the Windows build in FOLDER (build-windows/) under Wine instead: each launch
+// in a Wine prefix of its own, copied before the clock starts, with Wine ended after the
+// program, so that every launch starts Wine from nothing, as the first program a user starts
+// does. The figures are those of the .exe's own process, the one that made the window.
 //
 // Mesa keeps most of what llvmpipe compiles for drawing in an on-disk cache
-// (~/.cache/mesa_shader_cache); a program that finds its shaders there skips most of that work.
-// Each program is started once, untimed, before the first measurement, so that all of them meet
-// a warm cache.
-//
-// The Windows build's .exe files are started the same way under Wine, each launch in a Wine
-// prefix of its own, copied before the clock starts, with its Wine server ended after the
-// program: every launch starts Wine from nothing, as the first program a user starts does.
-//
-// "On the screen" is judged from outside and alike for all: the server reports damage to the
-// new window, that is an image put into it, and the window then holds a pixel that is not
-// black. Every first frame has colour (the cubes, the minimal windows' clear colour); a window
-// nobody has drawn in yet reads as black.
+// (~/.cache/mesa_shader_cache): each program is started once, untimed, before the first
+// measurement, so that all of them meet a warm cache.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -23,9 +21,12 @@
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -33,12 +34,12 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
-#include "benchmarks.h"
-#include "figures.h"
 #include "support/image.h"
+#include "support/process.h"
 #include "support/program.h"
-#include "wine_run.h"
+#include "support/windows_build.h"
 
 namespace {
 
@@ -49,19 +50,69 @@ using Clock = std::chrono::steady_clock;
 // but get the same presses and the same time.
 const KeySym Looks[] = {XK_d, XK_1, XK_e, XK_1, XK_a};
 const std::chrono::milliseconds TimePerLook(40);
-const double TimeoutSeconds = 20;
+const double SecondsToFirstFrame = 20;
+const double SecondsToFindTheWindow = 5;
 const unsigned BackdropWidth = 1000;  // more than the window, at the same corner
 const unsigned BackdropHeight = 800;
-const double SecondsToFindTheWindow = 5;
 
-struct Launch {
-    double first_frame_seconds = 0.0;
-    double peak_rss_mb = 0.0;
+// The real program first: the figures of the others are compared with its own.
+const char *const ContenderNames[] = {"iluminacao", "minimal", "triangle"};
+const int ContenderCount = sizeof ContenderNames / sizeof ContenderNames[0];
+
+struct Contenders {
+    std::string paths[ContenderCount];  // in the order of the names
+    bool under_wine;
+    // Iterations of Startup a repetition: each program goes first this many times.
+    benchmark::IterationCount launches_each;
 };
 
-// The high-water mark of the program's resident set, in MB. Read from /proc, not from
-// wait4's rusage: that also counts the memory of the process before it ran the program's
-// image, which for a spawned child is the benchmark's own.
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A Wine prefix of one launch's own, in a folder of its own, copied from the one made once for
+// the build: no Wine server is shared with another launch. Wine is ended and the folder
+// removed with the object.
+class WinePrefix {
+  public:
+    WinePrefix() : folder_(TemporaryDirectory()), prefix_(folder_ + "/wine") {
+        try {
+            MakeWinePrefix(prefix_);
+        } catch (...) {
+            std::filesystem::remove_all(folder_);
+            throw;
+        }
+    }
+    ~WinePrefix() {
+        EndWine(prefix_);
+        std::filesystem::remove_all(folder_);
+    }
+    WinePrefix(const WinePrefix &) = delete;
+    WinePrefix &operator=(const WinePrefix &) = delete;
+    Command CommandFor(const std::string &exe) const {
+        return WindowsCommand(exe, {}, {}, prefix_);
+    }
+
+  private:
+    std::string folder_, prefix_;
+};
+
+// A connection of the benchmark's own to $DISPLAY.
+class Connection {
+  public:
+    Connection() : display_(OpenDisplay()) {
+        if (display_ == nullptr) throw std::runtime_error("no X server on $DISPLAY");
+    }
+    ~Connection() { XCloseDisplay(display_); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    operator Display *() const { return display_; }
+
+  private:
+    Display *display_;
+};
+
+// The high-water mark of the process's resident set, in MB. Read from /proc, not from wait4's
+// rusage: that also counts the memory of the process before it ran the program's image, which
+// for a spawned child is the benchmark's own.
 double PeakResidentMb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string word;
@@ -75,11 +126,15 @@ double PeakResidentMb(pid_t pid) {
     throw std::runtime_error("no VmHWM for the program");
 }
 
+struct Launch {
+    double first_frame_seconds = 0.0;
+    double peak_rss_mb = 0.0;
+};
+
 // A second connection to the server, watching the windows that others create.
 class Watcher {
   public:
-    Watcher() : display_(OpenDisplay()) {
-        if (display_ == nullptr) throw std::runtime_error("no X server on $DISPLAY");
+    Watcher() {
         int error_base = 0, major = 0, minor = 0;
         if (!XDamageQueryExtension(display_, &damage_event_, &error_base) ||
             !XTestQueryExtension(display_, &error_base, &error_base, &major, &minor)) {
@@ -98,26 +153,22 @@ class Watcher {
         XSelectInput(display_, root, SubstructureNotifyMask);
         XSync(display_, False);
     }
-    ~Watcher() {
-        XDestroyWindow(display_, backdrop_);
-        XCloseDisplay(display_);
-    }
+    ~Watcher() { XDestroyWindow(display_, backdrop_); }
     Watcher(const Watcher &) = delete;
     Watcher &operator=(const Watcher &) = delete;
 
     // Starts the program, waits for its first frame, shows it every look and reads its peak
-    // memory (under Wine, that of the .exe's own process, which made the window); the program
-    // is ended on the way out, whatever happens.
+    // memory; the program is ended on the way out, whatever happens.
     Launch Run(const std::string &path, bool under_wine) {
         Drain();
-        std::optional<WineRun> wine;  // made before the clock starts, ended after the program
+        std::optional<WinePrefix> wine;  // made before the clock starts, ended after the program
         if (under_wine) wine.emplace();
         const Command command = wine ? wine->CommandFor(path) : Command{{path}, {}};
         const Clock::time_point start = Clock::now();
         Program program(command);
         const auto [window, shown] = WaitForFirstFrame(&program, start);
         Launch launch;
-        launch.first_frame_seconds = std::chrono::duration<double>(shown - start).count();
+        launch.first_frame_seconds = Seconds(shown - start);
         ShowEveryLook(window);
         if (program.WaitForWindow(display_, SecondsToFindTheWindow) == 0) {
             throw std::runtime_error("the window was not found among the program's: " + path);
@@ -133,19 +184,18 @@ class Watcher {
         while (XPending(display_)) XNextEvent(display_, &event);
     }
 
-    // The new top-level window, from its creation on, and when the server reported the damage
-    // that first brought it colour. The time is that of the report, not of the end of the check:
-    // the check takes longer where the first colour lies further from the corner, as the cubes'
-    // does. The watch begins as the window is created, before it can be drawn in; were it late,
-    // every program here draws without pause, so the next frame would be seen. Under Wine a
-    // program makes other top-level windows before and after its own, hidden ones of 1 x 1:
-    // every new window that could show a frame is watched, and the first to show colour is
-    // the program's. The others' damage records go with their windows.
+    // The new top-level window, and when the server reported the damage that first brought it
+    // colour: every first frame has colour (the cubes, the minimal windows' clear colour), and a
+    // window nobody has drawn in yet shows the black backdrop. The time is that of the report,
+    // not of the end of the check, which takes longer where the first colour lies further from
+    // the corner. Under Wine a program makes hidden top-level windows of its own (1 x 1, some
+    // input-only): every new window that could show a frame is watched, and the first to show
+    // colour is the program's.
     std::pair<Window, Clock::time_point> WaitForFirstFrame(Program *program,
                                                            Clock::time_point start) {
         const Clock::time_point deadline =
             start + std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(TimeoutSeconds));
+                        std::chrono::duration<double>(SecondsToFirstFrame));
         std::map<Window, Damage> watched;
         for (;;) {
             XEvent event;
@@ -159,7 +209,7 @@ class Watcher {
                         XDamageCreate(display_, created.window, XDamageReportNonEmpty);
                 }
             } else if (event.type == DestroyNotify) {
-                watched.erase(event.xdestroywindow.window);
+                watched.erase(event.xdestroywindow.window);  // its damage record goes with it
             } else if (event.type == damage_event_ + XDamageNotify) {
                 const auto found =
                     watched.find(reinterpret_cast<XDamageNotifyEvent &>(event).drawable);
@@ -173,7 +223,6 @@ class Watcher {
         }
     }
 
-    // A window that holds pixels (not input-only) and is still there.
     bool CanShowAFrame(Window window) {
         XWindowAttributes attributes;
         return XGetWindowAttributes(display_, window, &attributes) &&
@@ -212,20 +261,10 @@ class Watcher {
         }
     }
 
-    Display *display_;
+    Connection connection_;
+    Display *display_ = connection_;
     Window backdrop_ = 0;
     int damage_event_ = 0;
-};
-
-// The real program first: the figures of the others are compared with its own.
-const char *const ContenderNames[] = {"iluminacao", "minimal", "triangle"};
-const int ContenderCount = sizeof ContenderNames / sizeof ContenderNames[0];
-
-struct Contenders {
-    std::string paths[ContenderCount];  // in the order of the names
-    bool under_wine;
-    // Iterations a repetition: each program goes first this many times.
-    benchmark::IterationCount launches_each;
 };
 
 void Startup(benchmark::State &state, const Contenders &contenders) {
@@ -266,20 +305,53 @@ void Startup(benchmark::State &state, const Contenders &contenders) {
     }
 }
 
-void Register(const Contenders &contenders) {
-    WithRange(benchmark::RegisterBenchmark("Startup", Startup, contenders))
+double Min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); }
+
+void Register(const char *name, void (*function)(benchmark::State &, const Contenders &),
+              const Contenders &contenders, benchmark::IterationCount iterations) {
+    benchmark::RegisterBenchmark(name, function, contenders)
         ->UseManualTime()
-        ->Iterations(contenders.launches_each * ContenderCount)
-        ->Unit(benchmark::kMillisecond);
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max);
 }
+
+const char WindowsFlag[] = "--windows=";
 
 }  // namespace
 
-void RegisterStartupBenchmark() {
-    Register({{ILUMINACAO_PATH, MINIMAL_WINDOW_PATH, MINIMAL_TRIANGLE_PATH}, false, 2});
-}
-
-void RegisterWindowsStartupBenchmark(const WindowsBuild &build) {
-    // Each launch under Wine takes seconds: each program goes first once a repetition.
-    Register({{build.program, build.minimal_window, build.minimal_triangle}, true, 1});
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    // The native programs, or under Wine the .exe files that scripts/windows builds, where
+    // each launch takes a second or more: each program goes first once a repetition.
+    Contenders contenders = {
+        {ILUMINACAO_PATH, MINIMAL_WINDOW_PATH, MINIMAL_TRIANGLE_PATH}, false, 2};
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(WindowsFlag, 0) != 0) {
+            std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
+            return 1;
+        }
+        const std::string folder = argument.substr(sizeof WindowsFlag - 1);
+        contenders = {{folder + "/iluminacao.exe", folder + "/bench/minimal_window.exe",
+                       folder + "/bench/minimal_triangle.exe"},
+                      true,
+                      1};
+        for (const std::string &path : contenders.paths) {
+            if (!std::filesystem::exists(path)) {
+                std::fprintf(stderr, "%s: no %s (scripts/windows builds it)\n", argv[0],
+                             path.c_str());
+                return 1;
+            }
+        }
+    }
+    Register("Startup", Startup, contenders, contenders.launches_each * ContenderCount);
+    // Held through the run: an X server resets when its last client leaves, as between two
+    // repetitions, and refuses connections meanwhile.
+    const Connection held;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
