@@ -11,6 +11,7 @@
 def targets: {frame: 1.15, startup: 1.10, memory: 1.30};
 def modes: ["ambient", "diffuse", "specular"];
 def window_size: [700, 500];
+def states: ["visible", "iconified", "covered"];
 
 def fixed($digits):
   (. * pow(10; $digits) | round | tostring) as $n
@@ -71,6 +72,12 @@ def startup_lines($unit; $what; $target):
       + ", minimal_window \(spread("Startup"; "minimal_\($unit)").median | fixed(1)) \($unit)"
       + ", minimal_triangle \(spread("Startup"; "triangle_\($unit)").median | fixed(1)) \($unit)";
 
+def cpu_lines:
+  "The program's CPU (user and system) as a share of one core, under openbox:",
+  (states[] as $state | spread("Cpu"; "\($state)_pct")
+   | "  \($state | left(10)) \(.median | fixed(1) | right(6)) % "
+     + "[\(.min | fixed(1))-\(.max | fixed(1))]");
+
 def summary:
   "Medians over the repetitions, their range in brackets.",
   (if sizes != [] then frame_lines else empty end),
@@ -79,6 +86,7 @@ def summary:
      startup_lines("ms"; "start-up to first frame"; targets.startup),
      startup_lines("MB"; "peak resident memory"; targets.memory)
    else empty end),
+  (if measured("Cpu") then cpu_lines else empty end),
   ($runs[] | select(.error_occurred) | "\(.name) FAILED: \(.error_message)");
 
 # One line a size: the size, its megapixels, then the median, min and max of the floor and of

@@ -1,8 +1,13 @@
-// The real program started from outside, as a user starts it, on $DISPLAY. Startup: from
-// starting it to its first frame on the screen, and its peak resident memory, against
-// minimal_window, and against minimal_triangle, which shows what drawing anything at all
-// costs. Each iteration starts all three, taking turns at going first, so that they meet the
-// same machine.
+// The real program started from outside, as a user starts it, on $DISPLAY:
+//
+// Startup: from starting it to its first frame on the screen, and its peak resident memory,
+// against minimal_window, and against minimal_triangle, which shows what drawing anything at
+// all costs. Each iteration starts all three, taking turns at going first, so that they meet
+// the same machine.
+//
+// Cpu: its CPU use (user and system time, all its threads) as a share of one core, while its
+// window can be seen, while it is iconified and while another window covers it whole, under a
+// window manager (openbox), as a desktop has one; each in turn, in the same run of the program.
 //
 //   program_bench [--windows=FOLDER] [Google Benchmark's flags]
 //
@@ -30,6 +35,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -39,6 +45,7 @@
 #include "support/image.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/window_manager.h"
 #include "support/windows_build.h"
 
 namespace {
@@ -54,6 +61,12 @@ const double SecondsToFirstFrame = 20;
 const double SecondsToFindTheWindow = 5;
 const unsigned BackdropWidth = 1000;  // more than the window, at the same corner
 const unsigned BackdropHeight = 800;
+
+// The CPU is read over this long in each state, once the program has had this long to settle
+// into it.
+const double CpuSeconds = 2;
+const double SettleSeconds = 0.5;
+const double SecondsToChangeState = 10;
 
 // The real program first: the figures of the others are compared with its own.
 const char *const ContenderNames[] = {"iluminacao", "minimal", "triangle"};
@@ -124,6 +137,32 @@ double PeakResidentMb(pid_t pid) {
         }
     }
     throw std::runtime_error("no VmHWM for the program");
+}
+
+// The process's CPU time so far, user and system, of all its threads: fields 14 and 15 of
+// /proc/PID/stat, after the command's name, which is in parentheses and may hold spaces.
+double CpuTime(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) throw std::runtime_error("the program has ended");
+    std::istringstream fields(line.substr(name_end + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) fields >> skipped;
+    long user = 0, system = 0;
+    if (!(fields >> user >> system)) throw std::runtime_error("no CPU times for the program");
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The share of one core that the process uses over the next CpuSeconds, after SettleSeconds.
+double CpuPercent(pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(SettleSeconds));
+    const double before = CpuTime(pid);
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(CpuSeconds));
+    const double used = CpuTime(pid) - before;
+    return 100.0 * used / Seconds(Clock::now() - start);
 }
 
 struct Launch {
@@ -305,6 +344,71 @@ void Startup(benchmark::State &state, const Contenders &contenders) {
     }
 }
 
+bool Viewable(Display *display, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+void WaitUntilViewable(Display *display, Window window, bool viewable, const char *after) {
+    XSync(display, False);
+    if (!WaitUntil([&] { return Viewable(display, window) == viewable; }, SecondsToChangeState)) {
+        throw std::runtime_error(std::string("the window did not change after ") + after);
+    }
+}
+
+// A window over the whole screen, above the window manager's (override-redirect).
+Window MakeCover(Display *display) {
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, screen);
+    return XCreateWindow(display, DefaultRootWindow(display), 0, 0,
+                         static_cast<unsigned>(DisplayWidth(display, screen)),
+                         static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent,
+                         InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                         &attributes);
+}
+
+void Cpu(benchmark::State &state, const Contenders &contenders) {
+    try {
+        const Connection connection;
+        Display *display = connection;
+        const WindowManager window_manager(display);
+        std::optional<WinePrefix> wine;
+        if (contenders.under_wine) wine.emplace();
+        const std::string &path = contenders.paths[0];
+        Program program(wine ? wine->CommandFor(path) : Command{{path}, {}});
+        std::string why;
+        const Window window = program.WaitForWindow(display, SecondsToFirstFrame, &why);
+        if (window == 0) throw std::runtime_error(why);
+        const Window cover = MakeCover(display);
+        double visible = 0.0, iconified = 0.0, covered = 0.0;
+        for (auto _ : state) {
+            visible += CpuPercent(program.Pid());
+            // As a task bar's button iconifies the window, and shows it again.
+            XIconifyWindow(display, window, DefaultScreen(display));
+            WaitUntilViewable(display, window, false, "XIconifyWindow");
+            iconified += CpuPercent(program.Pid());
+            XMapRaised(display, window);
+            WaitUntilViewable(display, window, true, "XMapRaised");
+            XMapRaised(display, cover);
+            XSync(display, False);
+            covered += CpuPercent(program.Pid());
+            XUnmapWindow(display, cover);
+            XSync(display, False);
+            state.SetIterationTime(3 * CpuSeconds);
+        }
+        XDestroyWindow(display, cover);
+        if (!program.Running()) throw std::runtime_error("the program ended: " + program.Stderr());
+        const double n = static_cast<double>(state.iterations());
+        state.counters["visible_pct"] = visible / n;
+        state.counters["iconified_pct"] = iconified / n;
+        state.counters["covered_pct"] = covered / n;
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 double Min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -348,6 +452,7 @@ int main(int argc, char **argv) {
         }
     }
     Register("Startup", Startup, contenders, contenders.launches_each * ContenderCount);
+    Register("Cpu", Cpu, contenders, 1);
     // Held through the run: an X server resets when its last client leaves, as between two
     // repetitions, and refuses connections meanwhile.
     const Connection held;
