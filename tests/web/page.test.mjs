@@ -5,11 +5,14 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, newPage, patience, watch } from './support/browser.mjs';
-import { frameAt, openHeld, openRunning } from './support/clock.mjs';
+import { frameAt, holdClock, openHeld, openRunning } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
+import { assertMessageShown, sight } from './support/sight.mjs';
 
 const title = 'Computação Gráfica - Exemplo de Iluminação';
+// A window smaller than the canvas: what the page says must still be seen there.
+const small = { width: 800, height: 400 };
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let server;
@@ -50,7 +53,7 @@ const state = () => ({
   width: canvas.width,
   height: canvas.height,
   screen: [screen.width, screen.height],
-  shown: !canvas.hidden,
+  shown: canvas.checkVisibility(),
   focused: document.activeElement === canvas,
   message: document.getElementById('estado').hidden ? null : document.getElementById('estado').textContent,
 });
@@ -64,21 +67,6 @@ describe('the page', { concurrency: true }, () => {
       const s = await page.evaluate(state);
       assert.deepEqual([s.width, s.height, s.shown, s.focused, s.message], [700, 500, true, true, null]);
     }));
-
-  test('opened from the disk, says that it needs a web server', async () => {
-    const browser = await launch();
-    try {
-      const page = await newPage(browser, { first: true });
-      const seen = watch(page);
-      await page.goto(pathToFileURL(join(site(), 'index.html')).href);
-      const s = await page.evaluate(state);
-      assert.equal(s.shown, false, 'the canvas is shown');
-      assert.match(s.message ?? '', /^Erro: .*servidor web/);
-      assert.deepEqual(seen.errors, [], 'errors on the console');
-    } finally {
-      await browser.close();
-    }
-  });
 
   test('draws frame after frame on its own', () =>
     withPage(async (page) => {
@@ -126,11 +114,10 @@ describe('the page', { concurrency: true }, () => {
   test('ends on Esc: says so in place of the canvas, with status 0, and draws no more', () =>
     withPage(
       async (page) => {
+        await page.setViewport(small);
         await frameAt(page, 5);
         await page.keyboard.press('Escape');
-        const s = await page.evaluate(state);
-        assert.equal(s.shown, false, 'the canvas is still shown');
-        assert.match(s.message ?? '', /terminou.*código de saída 0\b/);
+        assertMessageShown(await page.evaluate(sight), /terminou.*código de saída 0\b/);
         // Whatever the program had asked for before runs now, and draws nothing.
         const frames = await page.evaluate(() => {
           window.__clock.runTo(Infinity);
@@ -143,4 +130,50 @@ describe('the page', { concurrency: true }, () => {
       },
       { held: true },
     ));
+});
+
+// Where the program cannot run, or stops: the page says so in place of the canvas, in a
+// viewport smaller than the canvas, and the program draws nothing more. Each case opens the
+// page (its clock held) its own way.
+const failures = [
+  {
+    name: 'opened from the disk',
+    open: (page) => page.goto(pathToFileURL(join(site(), 'index.html')).href),
+    message: /^Erro: .*servidor web/,
+  },
+  {
+    name: 'in a browser with no WebGL at all',
+    open: async (page) => {
+      await page.evaluateOnNewDocument(() => delete window.WebGLRenderingContext);
+      await page.goto(server.url);
+    },
+    message: /^Erro: .*não tem WebGL/,
+  },
+];
+
+describe('where the program cannot run, the page says why where the reader sees it', { concurrency: true }, () => {
+  for (const { name, args, open, message } of failures) {
+    test(name, async () => {
+      const browser = await launch({ args });
+      try {
+        const page = await newPage(browser, { first: true });
+        const seen = watch(page);
+        await page.setViewport(small);
+        await holdClock(page);
+        await open(page);
+        await until(page, () => !document.getElementById('estado').hidden, 'a message');
+        const drawn = await page.evaluate(() => window.__clock.frames());
+        assertMessageShown(await page.evaluate(sight), message);
+        // Whatever the program had asked for before runs now, and draws nothing.
+        const after = await page.evaluate(() => {
+          window.__clock.runTo(Infinity);
+          return [window.__clock.frames(), window.__clock.pending()];
+        });
+        assert.deepEqual(after, [drawn, 0], 'frames drawn, callbacks waiting');
+        assert.deepEqual(seen.errors, [], 'errors on the console');
+      } finally {
+        await browser.close();
+      }
+    });
+  }
 });

@@ -25,8 +25,9 @@ export function findChromium() {
   throw new Error(`no Chromium on PATH (looked for ${names.join(', ')}): scripts/web installs it`);
 }
 
-// A browser with a profile of its own, removed when it closes.
-export async function launch() {
+// A browser with a profile of its own, removed when it closes; `args`, more of Chromium's
+// switches.
+export async function launch({ args: more = [] } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'iluminacao-chromium-'));
   const args = [
     '--use-angle=swiftshader',
@@ -36,6 +37,7 @@ export async function launch() {
     '--disable-component-update',
     '--disable-sync',
     '--window-size=1024,768',
+    ...more,
   ];
   // Chromium's sandbox refuses to start as root; as anyone else it stays on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

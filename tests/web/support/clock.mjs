@@ -71,10 +71,13 @@ export async function openRunning(page, url) {
   await page.waitForFunction(() => window.__frames > 0, { timeout: patience });
 }
 
+// Holds the clock of the pages that the tab opens from now on.
+export const holdClock = (page) => page.evaluateOnNewDocument(script);
+
 // Opens the page with the clock held, and waits until the program has started (its first
 // callbacks are waiting), so that key presses reach its handlers.
 export async function openHeld(page, url) {
-  await page.evaluateOnNewDocument(script);
+  await holdClock(page);
   await page.goto(url);
   const deadline = Date.now() + patience;
   while (!(await page.evaluate(() => window.__clock.pending() > 0))) {
