@@ -24,11 +24,13 @@ after(() => server?.close());
 // A fresh page for each test, whose console must stay free of errors throughout, in a browser
 // of its own: the one tab of its window, shown, so that its timers and full screen are a
 // foreground page's.
-async function withPage(body, { held = false } = {}) {
+async function withPage(body, { held = false, before, ratio = 1 } = {}) {
   const browser = await launch();
   try {
     const page = await newPage(browser, { first: true });
     const seen = watch(page);
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
+    if (before) await page.evaluateOnNewDocument(before);
     await (held ? openHeld : openRunning)(page, server.url);
     await body(page);
     assert.deepEqual(seen.errors, [], 'errors on the console');
@@ -48,15 +50,58 @@ async function until(page, probe, what, ...args) {
   }
 }
 
-const state = () => ({
-  fullscreen: document.fullscreenElement !== null,
-  width: canvas.width,
-  height: canvas.height,
-  screen: [screen.width, screen.height],
-  shown: canvas.checkVisibility(),
-  focused: document.activeElement === canvas,
-  message: document.getElementById('estado').hidden ? null : document.getElementById('estado').textContent,
-});
+// Run in the page before its scripts: for each of the browser's animation frames (the time
+// that its callbacks are given), how many frames the page drew (clears) in its callbacks; how
+// many it drew outside them; and the timers set once the program runs, from the first frame.
+const pace = () => {
+  const request = window.requestAnimationFrame;
+  const { clear } = WebGLRenderingContext.prototype;
+  const frames = new Map();
+  let now = null;
+  let outside = 0;
+  let timers = 0;
+  window.requestAnimationFrame = (callback) =>
+    request.call(window, (time) => {
+      now = time;
+      if (!frames.has(time)) frames.set(time, 0);
+      try {
+        callback(time);
+      } finally {
+        now = null;
+      }
+    });
+  WebGLRenderingContext.prototype.clear = function (...a) {
+    if (now === null) outside += 1;
+    else frames.set(now, frames.get(now) + 1);
+    return clear.apply(this, a);
+  };
+  for (const name of ['setTimeout', 'setInterval']) {
+    const set = window[name];
+    window[name] = function (...a) {
+      if (frames.size > 0) timers += 1;
+      return set.apply(this, a);
+    };
+  }
+  window.__pace = () => ({ frames: [...frames.values()], outside, timers });
+};
+
+// The program's window: the drawing buffer's size, the CSS size it is shown at, the GL viewport
+// that the program set, and what the browser has.
+const state = () => {
+  const box = canvas.getBoundingClientRect();
+  const gl = canvas.getContext('webgl');
+  return {
+    fullscreen: document.fullscreenElement !== null,
+    width: canvas.width,
+    height: canvas.height,
+    css: [box.width, box.height],
+    viewport: [...gl.getParameter(gl.VIEWPORT)],
+    screen: [screen.width, screen.height],
+    shown: canvas.checkVisibility(),
+    focused: document.activeElement === canvas,
+    message: document.getElementById('estado').hidden ? null : document.getElementById('estado').textContent,
+  };
+};
 
 describe('the page', { concurrency: true }, () => {
   test('has the window title, and the program window that takes the keys', () =>
@@ -73,6 +118,18 @@ describe('the page', { concurrency: true }, () => {
       const first = await page.evaluate(() => window.__frames);
       await until(page, (n) => window.__frames > n + 10, 'ten more frames', first);
     }));
+
+  test('draws one frame in each of the browser\'s animation frames, and sets no timer', () =>
+    withPage(async (page) => {
+      await until(page, () => window.__pace().frames.length > 60, 'sixty animation frames');
+      const pace = await page.evaluate(() => window.__pace());
+      // The first animation frames may come before the program has started.
+      const drawn = pace.frames.slice(pace.frames.findIndex((n) => n > 0));
+      const other = drawn.filter((n) => n !== 1);
+      assert.deepEqual(other, [], `frames drawn in an animation frame, other than one, in ${drawn.length}`);
+      assert.equal(pace.outside, 0, 'frames drawn outside any animation frame');
+      assert.equal(pace.timers, 0, 'timers set while running');
+    }, { before: pace }));
 
   test('first shows the cubes in their flat base colour on black, and nothing else', () =>
     withPage(
@@ -96,18 +153,43 @@ describe('the page', { concurrency: true }, () => {
       { held: true },
     ));
 
-  test('goes full screen on Up, and back to 700 x 500 on Down', () =>
+  // In the window and in full screen, the drawing buffer has the device's pixels, the CSS size
+  // is the window's or the screen's, and the program's viewport is the whole buffer.
+  for (const ratio of [1, 2]) {
+    test(`goes full screen on Up, and back to 700 x 500 on Down, at a device pixel ratio of ${ratio}`, () =>
+      withPage(
+        async (page) => {
+          const at = (w, h) => [w, h].map((n) => Math.round(n * ratio));
+          for (let round = 0; round < 2; round++) {
+            await page.keyboard.press('ArrowUp');
+            await until(page, () => document.fullscreenElement && canvas.style.width === `${screen.width}px`, 'full screen');
+            const full = await page.evaluate(state);
+            assert.deepEqual(full.css, full.screen, 'the canvas fills the screen');
+            assert.deepEqual([full.width, full.height], at(...full.screen), 'the drawing buffer');
+            assert.deepEqual(full.viewport, [0, 0, full.width, full.height], 'the viewport');
+            assert.ok(full.focused, 'the canvas keeps the keys');
+            await page.keyboard.press('ArrowDown');
+            await until(page, () => !document.fullscreenElement && canvas.style.width === '700px', 'the window again');
+            const back = await page.evaluate(state);
+            assert.deepEqual([back.css, back.shown, back.focused], [[700, 500], true, true]);
+            assert.deepEqual([back.width, back.height], at(700, 500), 'the drawing buffer');
+            assert.deepEqual(back.viewport, [0, 0, back.width, back.height], 'the viewport');
+          }
+        },
+        { ratio },
+      ));
+  }
+
+  test('follows the device pixel ratio as it changes (a zoom, the window on another screen)', () =>
     withPage(async (page) => {
-      for (let round = 0; round < 2; round++) {
-        await page.keyboard.press('ArrowUp');
-        await until(page, () => document.fullscreenElement && canvas.width !== 700, 'full screen');
-        const full = await page.evaluate(state);
-        assert.deepEqual([full.width, full.height], full.screen, 'the canvas fills the screen');
-        assert.ok(full.focused, 'the canvas keeps the keys');
-        await page.keyboard.press('ArrowDown');
-        await until(page, () => !document.fullscreenElement && canvas.width === 700, 'the window again');
-        const back = await page.evaluate(state);
-        assert.deepEqual([back.width, back.height, back.shown, back.focused], [700, 500, true, true]);
+      for (const ratio of [2, 1.5, 1]) {
+        await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
+        const buffer = [700 * ratio, 500 * ratio];
+        await until(page, (w, h) => canvas.width === w && canvas.height === h, `a ${buffer.join(' x ')} buffer`, ...buffer);
+        // The viewport is set in the step that resized the buffer, before its frame.
+        await until(page, (n) => window.__frames > n + 1, 'two more frames', await page.evaluate(() => window.__frames));
+        const s = await page.evaluate(state);
+        assert.deepEqual([s.css, s.viewport], [[700, 500], [0, 0, ...buffer]], `at ${ratio}`);
       }
     }));
 
@@ -149,6 +231,22 @@ const failures = [
     },
     message: /^Erro: .*não tem WebGL/,
   },
+  {
+    name: 'in a browser with WebGL switched off',
+    args: ['--disable-webgl'],
+    open: (page) => page.goto(server.url),
+    message: /^Erro: .*não deu ao programa o WebGL.*\(.+\)\.$/,
+  },
+  {
+    name: 'when the browser takes the WebGL context away, after 5 frames',
+    open: async (page) => {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.__clock.pending() > 0);
+      await frameAt(page, 5);
+      await page.evaluate(() => canvas.getContext('webgl').getExtension('WEBGL_lose_context').loseContext());
+    },
+    message: /^Erro: .*tirou do programa o seu WebGL/,
+  },
 ];
 
 describe('where the program cannot run, the page says why where the reader sees it', { concurrency: true }, () => {
@@ -164,11 +262,12 @@ describe('where the program cannot run, the page says why where the reader sees 
         await until(page, () => !document.getElementById('estado').hidden, 'a message');
         const drawn = await page.evaluate(() => window.__clock.frames());
         assertMessageShown(await page.evaluate(sight), message);
-        // Whatever the program had asked for before runs now, and draws nothing.
-        const after = await page.evaluate(() => {
-          window.__clock.runTo(Infinity);
+        // Whatever the program had asked for before runs now, and draws nothing (a program
+        // still running would draw a second's frames).
+        const after = await page.evaluate((n) => {
+          window.__clock.runTo(n + 60);
           return [window.__clock.frames(), window.__clock.pending()];
-        });
+        }, drawn);
         assert.deepEqual(after, [drawn, 0], 'frames drawn, callbacks waiting');
         assert.deepEqual(seen.errors, [], 'errors on the console');
       } finally {
