@@ -2,11 +2,12 @@
 // on Up and back on Down, and the end on Esc.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, newPage, patience, watch } from './support/browser.mjs';
 import { frameAt, holdClock, openHeld, openRunning } from './support/clock.mjs';
-import { site } from './support/paths.mjs';
+import { root, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
 import { assertMessageShown, sight } from './support/sight.mjs';
 
@@ -111,6 +112,26 @@ describe('the page', { concurrency: true }, () => {
       assert.equal(charset, 'UTF-8');
       const s = await page.evaluate(state);
       assert.deepEqual([s.width, s.height, s.shown, s.focused, s.message], [700, 500, true, true, null]);
+    }));
+
+  test('has the program\'s icon for its tab', () =>
+    withPage(async (page) => {
+      const icon = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="icon"]');
+        const response = await fetch(link.href);
+        const image = new Image();
+        image.src = link.href;
+        await image.decode();
+        return {
+          type: response.headers.get('Content-Type'),
+          bytes: [...new Uint8Array(await response.arrayBuffer())],
+          size: [image.naturalWidth, image.naturalHeight],
+        };
+      });
+      const program = await readFile(join(root, 'data/icons/hicolor/64x64/apps/iluminacao.png'));
+      assert.equal(icon.type, 'image/png');
+      assert.deepEqual(icon.size, [64, 64]);
+      assert.ok(Buffer.from(icon.bytes).equals(program), 'the icon is not the program\'s');
     }));
 
   test('draws frame after frame on its own', () =>
