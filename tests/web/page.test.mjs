@@ -213,36 +213,28 @@ describe('the page', { concurrency: true }, () => {
         assert.deepEqual([s.css, s.viewport], [[700, 500], [0, 0, ...buffer]], `at ${ratio}`);
       }
     }));
-
-  test('ends on Esc: says so in place of the canvas, with status 0, and draws no more', () =>
-    withPage(
-      async (page) => {
-        await page.setViewport(small);
-        await frameAt(page, 5);
-        await page.keyboard.press('Escape');
-        assertMessageShown(await page.evaluate(sight), /terminou.*código de saída 0\b/);
-        // Whatever the program had asked for before runs now, and draws nothing.
-        const frames = await page.evaluate(() => {
-          window.__clock.runTo(Infinity);
-          return [window.__clock.frames(), window.__clock.pending()];
-        });
-        assert.deepEqual(frames, [5, 0]);
-        // Keys after the end reach nothing.
-        for (const key of ['d', 'ArrowUp', 'Escape']) await page.keyboard.press(key);
-        assert.equal(await page.evaluate(() => window.__clock.pending()), 0);
-      },
-      { held: true },
-    ));
 });
 
-// Where the program cannot run, or stops: the page says so in place of the canvas, in a
-// viewport smaller than the canvas, and the program draws nothing more. Each case opens the
-// page (its clock held) its own way.
-const failures = [
+// Where the program cannot run, or ends: the page says so in place of the canvas, in the
+// reader's language, in a viewport smaller than the canvas, and the program draws nothing more.
+// Each case opens the page (its clock held) its own way.
+const endings = [
   {
-    name: 'opened from the disk',
+    name: 'ends on Esc, with status 0',
+    open: async (page) => {
+      await started(page);
+      await frameAt(page, 5);
+      await page.keyboard.press('Escape');
+    },
+    message: {
+      pt: /^O programa terminou \(Esc\), com o código de saída 0\.$/,
+      en: /^The program ended \(Esc\), with exit status 0\.$/,
+    },
+  },
+  {
+    name: 'opened from the disk, asks for a web server',
     open: (page) => page.goto(pathToFileURL(join(site(), 'index.html')).href),
-    message: /^Erro: .*servidor web/,
+    message: { pt: /^Erro: .*servidor web/, en: /^Error: .*web server/ },
   },
   {
     name: 'in a browser with no WebGL at all',
@@ -250,47 +242,93 @@ const failures = [
       await page.evaluateOnNewDocument(() => delete window.WebGLRenderingContext);
       await page.goto(server.url);
     },
-    message: /^Erro: .*não tem WebGL/,
+    message: { pt: /^Erro: .*não tem WebGL/, en: /^Error: .*has no WebGL/ },
   },
   {
     name: 'in a browser with WebGL switched off',
     args: ['--disable-webgl'],
     open: (page) => page.goto(server.url),
-    message: /^Erro: .*não deu ao programa o WebGL.*\(.+\)\.$/,
+    // With the browser's reason in brackets.
+    message: { pt: /^Erro: .*não deu ao programa o WebGL.*\(.+\)\.$/, en: /^Error: .*did not give the program the WebGL.*\(.+\)\.$/ },
   },
   {
     name: 'when the browser takes the WebGL context away, after 5 frames',
     open: async (page) => {
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.__clock.pending() > 0);
+      await started(page);
       await frameAt(page, 5);
       await page.evaluate(() => canvas.getContext('webgl').getExtension('WEBGL_lose_context').loseContext());
     },
-    message: /^Erro: .*tirou do programa o seu WebGL/,
+    message: { pt: /^Erro: .*tirou do programa o seu WebGL/, en: /^Error: .*took the program's WebGL away/ },
   },
 ];
 
-describe('where the program cannot run, the page says why where the reader sees it', { concurrency: true }, () => {
-  for (const { name, args, open, message } of failures) {
-    test(name, async () => {
-      const browser = await launch({ args });
+// Readers whose browsers prefer Portuguese, and English.
+const readers = [
+  { languages: 'pt-BR', lang: 'pt' },
+  { languages: 'en-US', lang: 'en' },
+];
+
+async function started(page) {
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.__clock.pending() > 0);
+}
+
+describe('where the program cannot run or ends, the page says so where the reader sees it', { concurrency: true }, () => {
+  for (const { name, args, open, message } of endings) {
+    for (const { languages, lang } of readers) {
+      test(`${name} (${languages})`, async () => {
+        const browser = await launch({ args, languages });
+        try {
+          const page = await newPage(browser, { first: true });
+          const seen = watch(page);
+          await page.setViewport(small);
+          await holdClock(page);
+          await open(page);
+          await until(page, () => !document.getElementById('estado').hidden, 'a message');
+          const drawn = await page.evaluate(() => window.__clock.frames());
+          const sighted = await page.evaluate(sight);
+          assertMessageShown(sighted, message[lang]);
+          assert.equal(sighted.lang, lang, 'the page\'s language');
+          assert.equal(await page.title(), title);
+          // Whatever the program had asked for before runs now, and draws nothing (a program
+          // still running would draw a second's frames); keys after the end reach nothing.
+          const run = () => {
+            window.__clock.runTo(window.__clock.frames() + 60);
+            return [window.__clock.frames(), window.__clock.pending()];
+          };
+          assert.deepEqual(await page.evaluate(run), [drawn, 0], 'frames drawn, callbacks waiting');
+          for (const key of ['d', 'ArrowUp', 'Escape']) await page.keyboard.press(key);
+          assert.deepEqual(await page.evaluate(run), [drawn, 0], 'after keys, frames drawn, callbacks waiting');
+          assert.deepEqual(seen.errors, [], 'errors on the console');
+        } finally {
+          await browser.close();
+        }
+      });
+    }
+  }
+});
+
+// The page's language is the first of the reader's languages that it has, English when it has
+// none of them; the title stays the program's.
+const choices = [
+  { languages: 'pt', lang: 'pt' },
+  { languages: 'pt-PT', lang: 'pt' },
+  { languages: 'fr,pt-BR,en', lang: 'pt' },
+  { languages: 'en-GB,pt-BR', lang: 'en' },
+  { languages: 'de,fr', lang: 'en' },
+];
+
+describe('the page speaks its reader\'s language', { concurrency: true }, () => {
+  for (const { languages, lang } of choices) {
+    test(`${languages}: ${lang}`, async () => {
+      const browser = await launch({ languages });
       try {
         const page = await newPage(browser, { first: true });
-        const seen = watch(page);
-        await page.setViewport(small);
-        await holdClock(page);
-        await open(page);
-        await until(page, () => !document.getElementById('estado').hidden, 'a message');
-        const drawn = await page.evaluate(() => window.__clock.frames());
-        assertMessageShown(await page.evaluate(sight), message);
-        // Whatever the program had asked for before runs now, and draws nothing (a program
-        // still running would draw a second's frames).
-        const after = await page.evaluate((n) => {
-          window.__clock.runTo(n + 60);
-          return [window.__clock.frames(), window.__clock.pending()];
-        }, drawn);
-        assert.deepEqual(after, [drawn, 0], 'frames drawn, callbacks waiting');
-        assert.deepEqual(seen.errors, [], 'errors on the console');
+        await page.goto(pathToFileURL(join(site(), 'index.html')).href);
+        const sighted = await page.evaluate(sight);
+        assert.equal(sighted.lang, lang);
+        assert.match(sighted.message ?? '', endings[1].message[lang]);
+        assert.equal(await page.title(), title);
       } finally {
         await browser.close();
       }

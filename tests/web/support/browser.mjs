@@ -26,8 +26,9 @@ export function findChromium() {
 }
 
 // A browser with a profile of its own, removed when it closes; `args`, more of Chromium's
-// switches.
-export async function launch({ args: more = [] } = {}) {
+// switches; `languages`, the reader's languages in order (as Accept-Language has them, e.g.
+// 'fr,pt-BR'), which headless Chromium takes from --accept-lang (it leaves --lang aside).
+export async function launch({ args: more = [], languages } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'iluminacao-chromium-'));
   const args = [
     '--use-angle=swiftshader',
@@ -37,6 +38,7 @@ export async function launch({ args: more = [] } = {}) {
     '--disable-component-update',
     '--disable-sync',
     '--window-size=1024,768',
+    ...(languages ? [`--accept-lang=${languages}`] : []),
     ...more,
   ];
   // Chromium's sandbox refuses to start as root; as anyone else it stays on.
