@@ -152,6 +152,18 @@ describe('the page', { concurrency: true }, () => {
       assert.equal(pace.timers, 0, 'timers set while running');
     }, { before: pace }));
 
+  test('draws nothing while its tab is hidden, and goes on once it shows again', () =>
+    withPage(async (page) => {
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      await until(page, () => document.hidden, 'the tab hidden');
+      const hidden = await page.evaluate(() => window.__frames);
+      await pause(1500);
+      assert.equal(await page.evaluate(() => window.__frames), hidden, 'frames drawn in the hidden tab');
+      await page.bringToFront();
+      await until(page, (n) => window.__frames > n + 10, 'ten more frames', hidden);
+    }));
+
   test('first shows the cubes in their flat base colour on black, and nothing else', () =>
     withPage(
       async (page) => {
