@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
 #include "support/program.h"
+#include "support/top_level_windows.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 

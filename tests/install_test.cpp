@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/keys.h"
 #include "support/process.h"
 #include "support/program.h"
 #include "support/x_server_test.h"

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
+#include "support/process.h"
 #include "support/program.h"
+#include "support/properties.h"
+#include "support/top_level_windows.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"

@@ -26,7 +26,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
+#include "support/process.h"
 #include "support/program.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/program.h"
 
 // Whether the tests start the Windows build, and the .exe's path if so.
