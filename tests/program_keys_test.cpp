@@ -15,6 +15,7 @@
 #include "support/geometry.h"
 #include "support/image.h"
 #include "support/keys.h"
+#include "support/locales.h"
 #include "support/process.h"
 #include "support/program.h"
 #include "support/properties.h"
@@ -137,8 +138,9 @@ struct Desktop {
     bool top_panel;
     // The window manager places a new window below the panel, even when asked for (0, 0).
     bool places_clear_of_the_panel;
-    // It says what title it shows (_NET_WM_VISIBLE_NAME).
-    bool says_the_title_it_shows;
+    // Where the title that it shows comes from: its own word for it (_NET_WM_VISIBLE_NAME), or
+    // the property it reads. With none, the name that any window manager can read.
+    const char *title_shown_from;
     // Wine learns where it puts the Windows build's window (support/windows_build.h).
     bool tells_wine_where_the_window_is;
 };
@@ -147,12 +149,13 @@ void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
 
 using Wm = WindowManagerKind;
 // clang-format off
-//                             name                       window manager full   panel  clear  title  wine
-const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, false, true};
-const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, false, true};
-const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, true,  false};
-const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  false, true};
-const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, false, true};
+//                             name                       window manager full   panel  clear  title shown from        wine
+const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, "WM_NAME",               true};
+const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, "_NET_WM_VISIBLE_NAME",  true};
+const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, "_NET_WM_VISIBLE_NAME",  false};
+const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  "_NET_WM_NAME",          true};
+// twm reads only the ICCCM name, as Latin-1.
+const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, "WM_NAME",               true};
 // clang-format on
 
 std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
@@ -166,8 +169,9 @@ class DrivenProgram : public XServerTest {
         XServerTest::TearDown();
     }
 
-    // Starts the program as set up, and gives its window the keyboard.
-    void Start(const Desktop &desktop) {
+    // Starts the program as set up, with the NAME=value entries given in its environment, and
+    // gives its window the keyboard.
+    void Start(const Desktop &desktop, const std::vector<std::string> &environment = {}) {
         ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
         if (desktop.window_manager) {
             WindowManagerKind kind = *desktop.window_manager;
@@ -177,7 +181,7 @@ class DrivenProgram : public XServerTest {
             window_manager_ = std::make_unique<WindowManager>(display_, kind);
         }
         if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
-        program_ = std::make_unique<Program>();
+        program_ = std::make_unique<Program>(std::vector<std::string>{}, environment);
         window_ = ShownWindow(*program_);
         ASSERT_NE(window_, 0u);
         ASSERT_TRUE(Focus(display_, window_));
@@ -410,20 +414,19 @@ TEST_P(UnderEachDesktop, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
 }
 
 TEST_P(UnderEachDesktop, TheTitleIsGivenAsWrittenAndShownSo) {
-    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    // In a locale whose character set holds the title, where the Windows build's title, which
+    // Wine writes in the locale's character set, is whole in every property too.
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam(), LocaleEnvironment("en_US.UTF-8")));
     std::string type;
     EXPECT_TRUE(
         WaitUntil([&] { return TextProperty(display_, window_, "_NET_WM_NAME") == kTitleUtf8; }));
     EXPECT_EQ(TextProperty(display_, window_, "_NET_WM_NAME", &type), kTitleUtf8);
     EXPECT_EQ(type, "UTF8_STRING");
     // What the window manager shows, once it has read the title again.
-    auto shown = [&] { return TextProperty(display_, window_, "_NET_WM_VISIBLE_NAME"); };
-    if (GetParam().says_the_title_it_shows) {
-        EXPECT_TRUE(WaitUntil([&] { return shown() == kTitleUtf8; }));
-    }
-    if (!shown().empty()) {
-        EXPECT_EQ(shown(), kTitleUtf8) << "the title that the window manager shows";
-    }
+    const char *shown_from = GetParam().title_shown_from;
+    auto shown = [&] { return TextPropertyAsUtf8(display_, window_, shown_from); };
+    EXPECT_TRUE(WaitUntil([&] { return shown() == kTitleUtf8; }));
+    EXPECT_EQ(shown(), kTitleUtf8) << "the title shown, from " << shown_from;
     ExpectEscEndsQuietly();
 }
 
