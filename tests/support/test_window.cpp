@@ -9,11 +9,11 @@
 namespace {
 
 const double SecondsToShowTheWindow = 10;
-// Longer: for a toolkit that hangs before that wait begins.
+// The toolkit itself waits without end for the server to show a new window, which never happens
+// if a window manager does not take it: a while after the wait's own limit, say so and end,
+// rather than hang until the test's limit.
 const unsigned SecondsToGiveUp = 15;
 
-// The toolkit waits without end for the server to show a new window, which never happens if a
-// window manager does not take it: say so and end, rather than hang until the test's limit.
 void NeverShown(int) {
     const char message[] = "The test window was never shown: the toolkit waits for it forever\n";
     if (write(STDERR_FILENO, message, sizeof message - 1) < 0) _exit(1);
