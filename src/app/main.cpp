@@ -28,6 +28,7 @@ int main(int argc, char **argv) {
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(arrow_keys);
     glutIdleFunc(display);  // draw continuously: a new frame as soon as the last one is shown
+    glutVisibilityFunc(visibility);  // and none while nobody can see the window
     glutMainLoop();
     return 0;
 }
