@@ -296,22 +296,28 @@ start_xserver() {
     # shellcheck disable=SC2016 # the inner shell's variables
     "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
         sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1" && exec sleep infinity' \
-        x-server "$told" </dev/null &
+        x-server "$told" </dev/null {xserver_told}<&- &
     xserver_pid=$!
-    local display='' authority='' tenths
-    for ((tenths = 0; tenths < 300; tenths++)); do
-        if read -r -t 0.1 display <&"$xserver_told"; then
-            read -r -t 5 authority <&"$xserver_told" || true
+    # Two lines, the display and the authority file; a read that times out keeps what it read,
+    # which the next one completes.
+    local told_lines=() line='' part status tenths
+    for ((tenths = 0; tenths < 300 && ${#told_lines[@]} < 2; tenths++)); do
+        part='' status=0
+        IFS= read -r -t 0.1 part <&"$xserver_told" || status=$?
+        line+=$part
+        if [ "$status" -eq 0 ]; then
+            told_lines+=("$line")
+            line=''
+        elif ! kill -0 "$xserver_pid" 2>/dev/null; then
             break
         fi
-        kill -0 "$xserver_pid" 2>/dev/null || break
     done
     exec {xserver_told}<&-
-    if [ -z "$authority" ]; then
+    if [ ${#told_lines[@]} -lt 2 ]; then
         say "$me: no private X server (its messages, if any, are above)"
         exit 1
     fi
-    export DISPLAY=$display XAUTHORITY=$authority
+    export DISPLAY=${told_lines[0]} XAUTHORITY=${told_lines[1]}
 }
 
 stop_xserver() {
