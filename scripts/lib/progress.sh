@@ -50,15 +50,17 @@ progress_clear() {
 }
 
 # Reads `cmake --build`'s output (standard output and errors together) and keeps all of it in
-# the log given. Make's percentage (or Ninja's count) becomes the progress, "TITLE: NN%"; any
+# the log given. Make's percentage (or Ninja's count) becomes the progress, "TITLE: NN%", the
+# highest yet: make's parallel jobs each print their own, a little behind one another. Any
 # other line (a compiler's warning or error, the build tool's failure) is shown as it is.
 follow_build() { # log title
-    local log=$1 title=$2 line
+    local log=$1 title=$2 line percent=0
     exec {build_log}>>"$log"
     while IFS= read -r line || [ -n "$line" ]; do
         printf '%s\n' "$line" >&"$build_log"
         if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
-            progress "$title: ${BASH_REMATCH[1]}%"
+            [ "${BASH_REMATCH[1]}" -le "$percent" ] || percent=${BASH_REMATCH[1]}
+            progress "$title: $percent%"
         elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
             progress "$title: $((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))%"
         elif [[ $line != "Consolidate compiler generated dependencies of target "* ]]; then
