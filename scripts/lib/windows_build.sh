@@ -108,6 +108,7 @@ check_imports() {
         name=${dll%.[dD][lL][lL]}
         [[ " ${system_dlls[*]} " == *" ${name^^} "* ]] || foreign+=("$dll")
     done
-    say "$(basename "$exe") imports ${dlls[*]}"
+    progress_clear
+    fold -s -w "$progress_columns" <<<"$(basename "$exe") imports ${dlls[*]}" >&2
     [ ${#foreign[@]} -eq 0 ] || fail "$(basename "$exe") needs DLLs that Windows lacks: ${foreign[*]}"
 }
