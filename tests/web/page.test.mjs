@@ -23,8 +23,8 @@ before(async () => {
 after(() => server?.close());
 
 // A fresh page for each test, whose console must stay free of errors throughout, in a browser
-// of its own: the one tab of its window, shown, so that its timers and full screen are a
-// foreground page's.
+// of its own: the one tab of its window, shown, so that its animation frames and full screen
+// are a foreground page's.
 async function withPage(body, { held = false, before, ratio = 1 } = {}) {
   const browser = await launch();
   try {
