@@ -15,9 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
+#include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app_state.h"
@@ -26,7 +25,7 @@
 #include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
-#include "platform/platform.h"
+#include "support/program_window.h"
 // After gl.h: Windows' gl.h stops at OpenGL 1.1, and the pixel count needs 1.5's queries.
 #include <GL/glext.h>
 
@@ -56,53 +55,29 @@ const Size WindowSize = {JanelaLargura, JanelaAltura};
 const Size Sizes[] = {WindowSize, {1280, 720}, {1920, 1080}, {3840, 2160}};
 
 const char Title[] = "frame_bench";
-const double SecondsToOpen = 10;
 
-// What the toolkit has told of the window.
-bool shown = false;
-Size reshaped = {0, 0};
-
-void NoteStatus(int status) { shown = status != GLUT_HIDDEN; }
+Size reshaped = {0, 0};  // what the toolkit last told the window's size to be
 
 void ReshapeAndNote(int width, int height) {
     reshape(width, height);
     reshaped = {width, height};
 }
 
-// Runs the toolkit's loop a step at a time, its events and then its timers (where Up's request
-// is carried out), until done() or the time is up.
-bool StepUntil(const std::function<bool()> &done) {
-    const Clock::time_point deadline =
-        Clock::now() +
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(SecondsToOpen));
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Opens the window as src/app/main.cpp opens the program's, then for a size other than the
-// window's presses Up and waits until the window covers the screen, which must be of that size.
-// Returns what went wrong, or nothing.
+// window's presses Up and steps the toolkit's loop until the window covers the screen, which
+// must be of that size. Returns what went wrong, or nothing.
 std::string Open(Size size) {
     static int argc = 1;
     static char name[] = "frame_bench";
     static char *argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowPosition(JanelaX, JanelaY);
-    glutInitWindowSize(JanelaLargura, JanelaAltura);
-    glutCreateWindow(Title);
-    PreparaAJanela(Title, JanelaX, JanelaY, JanelaLargura, JanelaAltura);
-    init();
-    glutDisplayFunc([] {});  // the benchmark draws by calling display() itself
-    glutWindowStatusFunc(NoteStatus);
-    glutReshapeFunc(ReshapeAndNote);
-    if (!StepUntil([] { return shown && reshaped == WindowSize; })) {
-        return "the window was never shown at " + ToString(WindowSize);
+    try {
+        OpenProgramWindow(&argc, argv, Title);
+    } catch (const std::exception &e) {
+        return e.what();
     }
+    init();
+    glutReshapeFunc(ReshapeAndNote);
+    ReshapeAndNote(JanelaLargura, JanelaAltura);  // what the toolkit has told the window
     if (size == WindowSize) return "";
     const Size screen = {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)};
     if (!(screen == size)) return "the screen is " + ToString(screen) + ", not " + ToString(size);

@@ -43,10 +43,12 @@
 #include <vector>
 
 #include "support/image.h"
+#include "support/keys.h"
 #include "support/process.h"
 #include "support/program.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
+#include "support/x_server.h"
 
 namespace {
 

@@ -1,19 +1,16 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # root, me and build are common.sh's
 # The Windows build, shared by scripts/windows and scripts/bench --windows: the packages it
 # needs, freeglut and Google Benchmark (for the frame benchmark) for Windows, each built once
-# from Debian's source package, the cross-built program (and the benchmarks' programs) in
-# build-windows/, and the check of the DLLs it imports. Sourced after common.sh, not run.
+# from Debian's source package where the windows preset looks for it, the cross-build (the
+# windows preset: the program and the benchmarks' programs) and the check of the DLLs that the
+# .exe imports. Sourced after common.sh, not run.
 
-windows_build="$root/build-windows"
-freeglut_prefix="$windows_build/freeglut"
-benchmark_prefix="$windows_build/benchmark"
-toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 mingw=x86_64-w64-mingw32
-windows_bench_targets=(minimal_window minimal_triangle frame_bench)
 
 # The cross compiler and the source-package tools; icoutils, which makes the .exe's icon and
 # reads its resources back in the tests, and xmllint, which reads its manifest there; Wine,
 # and the Mesa and X libraries that wine only recommends: without them it has no OpenGL.
+# shellcheck disable=SC2034 # for the scripts' need_packages
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev icoutils libxml2-utils wine
     wine64 libgl1 libgl1-mesa-dri libxi6 libxinerama1 libxrandr2)
 
@@ -36,7 +33,7 @@ logged() {
 # apt-get on a private copy of the machine's package sources, as deb-src entries, with its
 # own lists and cache under the build folder: the system's sources, lists and lock stay as
 # they are, and no root is needed. The first argument is the folder for them.
-private_apt() {
+private_apt() { # folder apt-get-arguments...
     local apt_dir=$1
     shift
     apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list" \
@@ -45,13 +42,22 @@ private_apt() {
         -o APT::Sandbox::User="$(id -un)" "$@"
 }
 
-# A library for Windows, built once from Debian's source package PACKAGE with the cross
-# toolchain and the CMake options given, and installed into PREFIX; its sources and build are
-# kept in PREFIX-source/. Remove PREFIX to build it again.
-build_source_package() {
-    local package=$1 prefix=$2
+# A library for Windows, built once from Debian's source package PACKAGE with the windows
+# preset's toolchain file and the CMake options given, and installed where the preset's
+# VARIABLE points (PREFIX/lib/cmake/NAME), with its sources and build beside it in
+# PREFIX-source/; once, unless PREFIX is removed.
+build_source_package() { # package variable cmake-options...
+    local package=$1 variable=$2 config toolchain prefix work
     shift 2
-    local work="$prefix-source" stamp="$prefix/built-from"
+    config=$(preset_variable windows "$variable")
+    toolchain=$(preset_variable windows CMAKE_TOOLCHAIN_FILE)
+    prefix=${config%/lib/cmake/*}
+    work="$prefix-source"
+    if [ -z "$config" ] || [ "$prefix" = "$config" ] || [ -z "$toolchain" ]; then
+        fail "$me: the windows preset should set $variable (PREFIX/lib/cmake/NAME)" \
+            "and a toolchain file"
+    fi
+    local stamp="$prefix/built-from"
     if [ -f "$stamp" ]; then
         say "$package for Windows: $(cat "$stamp"), already built"
         return
@@ -84,30 +90,27 @@ build_source_package() {
 }
 
 build_freeglut() {
-    build_source_package freeglut "$freeglut_prefix" -DFREEGLUT_BUILD_STATIC_LIBS=ON \
+    build_source_package freeglut FreeGLUT_DIR -DFREEGLUT_BUILD_STATIC_LIBS=ON \
         -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_DEMOS=OFF
 }
 
 # The library alone, static. GIT_VERSION 0.0.0 tells its CMake that there is no Git tag to
 # read the version from (Debian's build gives the package's), so it takes its project's.
 build_benchmark() {
-    build_source_package benchmark "$benchmark_prefix" -DGIT_VERSION=0.0.0 \
-        -DBUILD_SHARED_LIBS=OFF -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
-        -DBENCHMARK_INSTALL_DOCS=OFF
+    build_source_package benchmark benchmark_DIR -DGIT_VERSION=0.0.0 -DBUILD_SHARED_LIBS=OFF \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
 }
 
-# The program, and the benchmarks' programs for Windows (bench/: the minimal programs that its
-# start-up is compared with, and the frame benchmark), which scripts/bench --windows runs.
-build_program() {
-    local log="$windows_build/build.log"
-    mkdir -p "$windows_build"
-    : >"$log"
-    logged "$log" cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DFreeGLUT_DIR="$freeglut_prefix/lib/cmake/FreeGLUT" \
-        -Dbenchmark_DIR="$benchmark_prefix/lib/cmake/benchmark" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DILUMINACAO_WERROR=ON -DILUMINACAO_BENCH=ON "$@"
-    logged "$log" cmake --build "$windows_build" --parallel "$(nproc)" \
-        --target all "${windows_bench_targets[@]}"
+# The windows preset, freeglut and Google Benchmark first: the program, and the benchmarks'
+# programs for Windows (bench/: the minimal programs that its start-up is compared with, and
+# the frame benchmark), which scripts/bench --windows runs; then the check of the .exe's DLLs.
+# Sets $windows_build to the preset's build folder.
+build_windows() {
+    build_freeglut
+    build_benchmark
+    build_preset windows
+    windows_build=$build
+    check_imports "$windows_build/iluminacao.exe"
 }
 
 # Fails if the .exe imports a DLL that is not part of Windows.
@@ -120,6 +123,7 @@ check_imports() {
         name=${dll%.[dD][lL][lL]}
         [[ " ${system_dlls[*]} " == *" ${name^^} "* ]] || foreign+=("$dll")
     done
-    say "$(basename "$exe") imports ${dlls[*]}"
+    progress_clear
+    fold -s -w "$progress_columns" <<<"$(basename "$exe") imports ${dlls[*]}" >&2
     [ ${#foreign[@]} -eq 0 ] || fail "$(basename "$exe") needs DLLs that Windows lacks: ${foreign[*]}"
 }
