@@ -29,9 +29,13 @@ deb_files=(
 # (dpkg-buildflags, hardening=+all), which CMake reads from CXXFLAGS and LDFLAGS on a first
 # configure: hence afresh. Returns 1 if CMake fails, its errors shown.
 configure_package() { # preset [folder [option...]]
-    local preset=$1
+    local preset=$1 folder=()
     need_packages "${deb_packages[@]}"
-    build=${2:-$(preset_folder "$preset")}
+    build=$(preset_folder "$preset")
+    if [ $# -ge 2 ]; then
+        build=$2
+        folder=(-B "$build")
+    fi
     shift $(($# < 2 ? $# : 2))
     # From the source folder: the flags map its path out of the debugging information. CMake
     # reads no CPPFLAGS: they go with the compiler's flags, as debhelper does.
@@ -41,7 +45,7 @@ configure_package() { # preset [folder [option...]]
     ldflags=$("${flags[@]}" LDFLAGS)
     mkdir -p "$build"
     if ! (cd "$root" && CXXFLAGS=$cxxflags LDFLAGS=$ldflags \
-        cmake --preset "$preset" --fresh -B "$build" "$@") >"$build/configure.log" 2>&1; then
+        cmake --preset "$preset" --fresh "${folder[@]}" "$@") >"$build/configure.log" 2>&1; then
         sed -n '/^CMake Error/,/^Call Stack/p' "$build/configure.log" | grep -v '^Call Stack' >&2
         say "$me: CMake could not configure the $preset preset (its whole output: ${build#"$root"/}/configure.log)"
         return 1

@@ -3,8 +3,8 @@
 # installed at the top of the zip, packed by CPack; then checked: its files, its text files as
 # Notepad reads them, freeglut's notice against the source of the freeglut built into the .exe,
 # the placeholders of the identity, and the .exe, unpacked, started under Wine on a private X
-# server, its window waited for and Esc pressed. Then a zip made with an identity given, which
-# must hold no placeholder. Sourced after lib/common.sh and lib/package_checks.sh.
+# server, its window waited for and Esc pressed. Then a release's zip made with an identity
+# given, which must hold no placeholder. Sourced after lib/common.sh and lib/package_checks.sh.
 source "$(dirname "${BASH_SOURCE[0]}")/windows_build.sh"
 
 zip_files=(LICENSE-freeglut.txt LICENSE.txt README.txt iluminacao.exe)
@@ -129,30 +129,43 @@ start_unpacked_exe() { # unpacked-folder
     [ ! -s "$log" ] || { echo "Wine printed:"; cat "$log"; }
 }
 
-# The zip of a release cross-built with an identity given, beside the main build: it must
-# hold no placeholder.
-check_given_identity_zip() {
-    local folder="$windows_build/release-given"
-    echo "== A release zip with an identity given:" "${given_identity[@]}"
+# A release's zip, cross-built beside the main build in the folder with the CMake options
+# given (an identity): it refuses placeholders. Sets $zip.
+release_zip() { # folder option...
+    local folder=$1
+    shift
     mkdir -p "$folder"
     : >"$folder/build.log"
     logged "$folder/build.log" cmake -S "$root" -B "$folder" --fresh \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DFreeGLUT_DIR="$freeglut_prefix/lib/cmake/FreeGLUT" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=. \
-        -DILUMINACAO_RELEASE=ON "${given_identity[@]}"
+        -DILUMINACAO_RELEASE=ON "$@"
     logged "$folder/build.log" cmake --build "$folder" --parallel "$(nproc)"
     pack_zip "$folder"
-    check_zip "$zip" "$folder"
 }
 
-package_windows() {
+# The Windows build and its tests (scripts/windows), then the zip, checked, and its .exe
+# started. The everyday zip is the Windows build's own, followed by the test of a release's
+# zip with an identity given; --release makes a release's zip, in build-windows/release/,
+# which refuses placeholders.
+package_windows() { # [--release]
     "$root/scripts/windows" -DCMAKE_INSTALL_BINDIR=.
     need_packages unzip
-    pack_zip "$windows_build"
+    local folder=$windows_build
+    if [ "${1:-}" = --release ]; then
+        folder=$windows_build/release
+        release_zip "$folder"
+    else
+        pack_zip "$folder"
+    fi
     local built=$zip
-    check_zip "$zip" "$windows_build"
+    check_zip "$zip" "$folder"
     start_unpacked_exe "$unpacked/$(basename "$zip" .zip)"
-    check_given_identity_zip
+    if [ "${1:-}" != --release ]; then
+        echo "== A release's zip with an identity given:" "${given_identity[@]}"
+        release_zip "$windows_build/release-given" "${given_identity[@]}"
+        check_zip "$zip" "$windows_build/release-given"
+    fi
     if [ "$check_failures" -ne 0 ]; then
         say "$me: $check_failures check(s) of the Windows zip failed (above)."
         exit 1
