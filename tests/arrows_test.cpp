@@ -13,7 +13,7 @@
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "platform/glut.h"
-#include "platform/window_state.h"
+#include "platform/platform.h"
 #include "support/program.h"
 #include "support/test_window.h"
 #include "support/window_manager.h"
@@ -46,6 +46,7 @@ struct ArrowsRun {
     std::string pressed;
     std::chrono::steady_clock::time_point deadline, there_since;
     bool there = false;
+    bool under_window_manager = false;
 };
 ArrowsRun *run = nullptr;
 
@@ -71,8 +72,11 @@ void Tick(int) {
         }
         EXPECT_TRUE(settled) << "after " << r.pressed << "the window is " << ToString(g) << ", not "
                              << ToString(r.expected);
-        EXPECT_EQ(glutGet(GLUT_FULL_SCREEN), r.steps[r.next - 1].full_screen ? 1 : 0)
-            << "after " << r.pressed << "the toolkit's own idea of full screen";
+        if (r.under_window_manager) {
+            EXPECT_EQ(HasState(r.display, r.window, "_NET_WM_STATE_FULLSCREEN"),
+                      r.steps[r.next - 1].full_screen)
+                << "after " << r.pressed << "the window manager's idea of full screen";
+        }
     }
     if (r.next == r.steps.size()) {
         glutLeaveMainLoop();
@@ -114,13 +118,14 @@ TEST_P(Arrows, UpGoesFullScreenAndDownBringsBackTheWindowAsItOpened) {
     r.opened = WindowGeometry(display_, r.window);
     r.screen = ScreenGeometry(display_);
     r.steps = std::get<0>(GetParam()).steps;
+    r.under_window_manager = std::get<1>(GetParam());
     EXPECT_EQ(r.opened.width, 700);
     EXPECT_EQ(r.opened.height, 500);
     ASSERT_NE(r.screen, r.opened);
     run = &r;
 
     // As the program's start-up sets the loop up.
-    GuardaOndeAJanelaAbriu(0, 0);
+    PreparaAJanela("Arrows", 0, 0, 700, 500);
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

@@ -6,14 +6,16 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 me="scripts/${0##*/}"
 
 # The program and its tests. The tests' support reads X's resource usage (XRes) and presses
-# keys through XTEST.
+# keys through XTEST. po4a and groff's preconv make the translated manual pages.
 build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
-    libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev)
+    libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev po4a groff-base)
 # A private X server, for running without a display.
 xserver_packages=(xvfb xauth)
 # The tests start X servers of their own, and window managers for some, and compile the locales
-# that they start the program in from the sources in the package locales.
-test_packages=(xvfb xauth openbox icewm jwm twm locales)
+# that they start the program in from the sources in the package locales. The install tests
+# read the installed translations with man and through GLib's and AppStream's Python bindings.
+test_packages=(xvfb xauth openbox icewm jwm twm locales man-db python3-gi
+    gir1.2-appstream-1.0)
 # Showing the program its keys and taking screenshots (scripts/run with no display).
 run_packages=(imagemagick xdotool)
 # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.

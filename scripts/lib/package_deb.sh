@@ -2,11 +2,11 @@
 # The Debian package, built and checked (scripts/package, scripts/package --release). Sourced
 # after lib/common.sh and lib/package_checks.sh.
 
-# The program's build, CPack's .deb step (dpkg-shlibdeps from dpkg-dev, which CPack runs only
-# where the file utility is), and appstreamcli, whose version the metadata follows
-# (cmake/Packaging.cmake).
+# The program's build, with po4a and groff's preconv for the translated manual pages; CPack's
+# .deb step (dpkg-shlibdeps from dpkg-dev, which CPack runs only where the file utility is);
+# and appstreamcli, whose version the metadata follows (cmake/Packaging.cmake).
 deb_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
-    dpkg-dev file appstream)
+    po4a groff-base dpkg-dev file appstream)
 # The checks of what the package holds.
 deb_check_packages=(lintian desktop-file-utils appstream groff-base man-db)
 
@@ -21,6 +21,7 @@ deb_files=(
     /usr/share/icons/hicolor/48x48/apps/iluminacao.png
     /usr/share/icons/hicolor/64x64/apps/iluminacao.png
     /usr/share/man/man1/iluminacao.1.gz
+    /usr/share/man/pt_BR/man1/iluminacao.1.gz
     '/usr/share/metainfo/*.metainfo.xml'
 )
 
@@ -114,12 +115,15 @@ check_deb() { # deb [--contents]
     for metainfo in "$unpacked"/usr/share/metainfo/*.metainfo.xml; do
         appstream_check "$metainfo"
     done
-    local page="$build/iluminacao.1"
-    gzip -dc "$unpacked/usr/share/man/man1/iluminacao.1.gz" >"$page"
-    quiet_check "groff -ww -z" groff -man -ww -z "$page"
-    # shellcheck disable=SC2016  # $1 is the inner shell's
-    quiet_check "man -l --warnings" bash -c 'MANWIDTH=80 man -l --warnings "$1" >/dev/null' - \
-        "$unpacked/usr/share/man/man1/iluminacao.1.gz"
+    local page="$build/iluminacao.1" folder
+    for folder in man1 pt_BR/man1; do
+        gzip -dc "$unpacked/usr/share/man/$folder/iluminacao.1.gz" >"$page"
+        quiet_check "groff -ww -z ($folder)" groff -man -ww -z "$page"
+        # shellcheck disable=SC2016  # $1 is the inner shell's
+        quiet_check "man -l --warnings ($folder)" \
+            bash -c 'MANWIDTH=80 man -l --warnings "$1" >/dev/null' - \
+            "$unpacked/usr/share/man/$folder/iluminacao.1.gz"
+    done
     check_placeholders "the package" "$unpacked"
 }
 

@@ -62,6 +62,12 @@ void init() {
     glEnable(GL_CULL_FACE);
 }
 
+void visibility(int estado) {
+    // The idle callback comes back when the window shows again, and the spin goes on from where
+    // it stopped: angY only grows with the frames drawn.
+    glutIdleFunc(estado == GLUT_VISIBLE ? display : nullptr);
+}
+
 void display() {
     static double angY = 0.0;  // never wrapped: double counts every degree exactly
 

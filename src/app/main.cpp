@@ -3,8 +3,7 @@
 #include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
-#include "platform/window_state.h"
-#include "platform/window_title.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -22,14 +21,14 @@ int main(int argc, char **argv) {
     glutInitWindowPosition(JanelaX, JanelaY);
     glutInitWindowSize(JanelaLargura, JanelaAltura);
     glutCreateWindow(Titulo);
-    DefineTituloDaJanela(Titulo);
-    GuardaOndeAJanelaAbriu(JanelaX, JanelaY);  // shown by now: where it really opened
+    PreparaAJanela(Titulo, JanelaX, JanelaY, JanelaLargura, JanelaAltura);
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(arrow_keys);
     glutIdleFunc(display);  // draw continuously: a new frame as soon as the last one is shown
+    glutVisibilityFunc(visibility);  // and none while nobody can see the window
     glutMainLoop();
     return 0;
 }

@@ -1,22 +1,51 @@
-// X11: full screen is the window manager's _NET_WM_STATE_FULLSCREEN where it offers one, and
-// otherwise a window that covers the screen. A window manager frames the window, and a request
-// for a position is for the frame's top-left corner (the window's gravity is the default,
-// north-west): where the window opened is kept as that corner.
+// X11: the title in the encodings window managers read, full screen as the window manager's
+// _NET_WM_STATE_FULLSCREEN where it offers one and otherwise a window that covers the screen,
+// and where the window opened. A window manager frames the window, and a request for a position
+// is for the frame's top-left corner (the window's gravity is the default, north-west): where
+// the window opened is kept as that corner. The toolkit's own full screen is never used here: it
+// toggles, by what the toolkit believes rather than by what the window is.
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "platform/window_state.h"
+#include <cstddef>
+#include <initializer_list>
+
+#include "platform/platform.h"
+#include "platform/window_system.h"
 
 namespace {
 
 const long RemoveEstado = 0;  // _NET_WM_STATE's actions
 const long AdicionaEstado = 1;
-const long PedidoDeAplicacao = 1;           // the request's source: an application, not a pager
-const long TamanhoMaximoDaLista = 1 << 16;  // in 32-bit items, far over any window manager's
+const long PedidoDeAplicacao = 1;               // the request's source: an application, not a pager
+const long TamanhoMaximoDaLista = 1 << 16;      // in 32-bit items, far over any window manager's
+const std::size_t TamanhoMaximoDoTitulo = 255;  // bytes of Latin-1; the program's has 42
+// Each Latin-1 byte is the code point of the same number, which UTF-8 writes in one byte below
+// 0x80 and in two from there on. Returns the length; a longer title is cut at the maximum.
+std::size_t ParaUtf8(const char *latin1, unsigned char (&utf8)[2 * TamanhoMaximoDoTitulo]) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < TamanhoMaximoDoTitulo && latin1[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(latin1[i]);
+        if (c < 0x80) {
+            utf8[n++] = c;
+        } else {
+            utf8[n++] = static_cast<unsigned char>(0xC0 | c >> 6);
+            utf8[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    }
+    return n;
+}
 
-// The corner that a position request names, kept when the window was first shown.
+// The corner that a position request names, kept when the window was first shown, and the
+// drawable area's size asked for at start-up.
 int xAbertura = 0, yAbertura = 0;
+int larguraPedida = 0, alturaPedida = 0;
+
+// Down waits for the window manager to leave full screen, in steps of a millisecond or so, for
+// at most this many steps.
+const int MaximoDeTentativas = 250;
+int tentativasDeSair = 0;
 
 struct Janela {
     Display *display;
@@ -140,29 +169,24 @@ void EnviaEstado(const Janela &j, long acao) {
                &evento);
 }
 
-}  // namespace
-
-void GuardaOndeAJanelaAbriu(int xPedido, int yPedido) {
-    xAbertura = xPedido;
-    yAbertura = yPedido;
-    const Janela j = JanelaAtual();
-    if (j.display == nullptr || j.janela == None) return;
-    if (JanelaEstaEmTelaCheia()) return;  // put there at once: its corner is the screen's
-    int x = 0, y = 0, largura = 0, altura = 0, dx = 0, dy = 0;
-    AreaNaTela(j, &x, &y, &largura, &altura);
-    DesvioNaMoldura(j, &dx, &dy);
-    xAbertura = x - dx;
-    yAbertura = y - dy;
+// The title: the toolkit has put the Latin-1 bytes in WM_NAME and WM_ICON_NAME as STRING, right
+// for window managers that read only those; many read them as UTF-8 or prefer _NET_WM_NAME and
+// _NET_WM_ICON_NAME, in UTF-8, which get the same title too.
+void DefineTitulo(const Janela &j, const char *tituloLatin1) {
+    unsigned char utf8[2 * TamanhoMaximoDoTitulo];
+    const int tamanho = static_cast<int>(ParaUtf8(tituloLatin1, utf8));
+    const Atom tipoUtf8 = XInternAtom(j.display, "UTF8_STRING", False);
+    for (const char *nome : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+        XChangeProperty(j.display, j.janela, XInternAtom(j.display, nome, False), tipoUtf8, 8,
+                        PropModeReplace, utf8, tamanho);
+    }
+    // Written again after the UTF-8 names: some window managers look at _NET_WM_NAME only when
+    // WM_NAME changes, and the window is already shown.
+    XStoreName(j.display, j.janela, tituloLatin1);
 }
 
-void OndeAJanelaAbriu(int *x, int *y) {
-    *x = xAbertura;
-    *y = yAbertura;
-}
-
-bool JanelaEstaEmTelaCheia() {
-    const Janela j = JanelaAtual();
-    if (j.display == nullptr || j.janela == None) return false;
+// Whether the window covers the screen now, as the window system shows it.
+bool EstaEmTelaCheia(const Janela &j) {
     if (GerenteFazTelaCheia(j))
         return Contem(j, j.janela, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
     int x = 0, y = 0, largura = 0, altura = 0;
@@ -172,28 +196,70 @@ bool JanelaEstaEmTelaCheia() {
            y + altura >= DisplayHeight(j.display, tela);
 }
 
-void PedeTelaCheia(bool cheia) {
+// Full screen: asked of the window manager with an explicit add, never a toggle; with none,
+// the window made to cover the screen. The frame's corner as far off the screen as the window
+// lies inside it puts the window at the screen's corner; with no window manager that is the
+// corner itself.
+void PoeEmTelaCheia(const Janela &j) {
+    if (GerenteFazTelaCheia(j)) {
+        EnviaEstado(j, AdicionaEstado);
+        return;
+    }
+    int dx = 0, dy = 0;
+    DesvioNaMoldura(j, &dx, &dy);
+    const int tela = DefaultScreen(j.display);
+    XMoveResizeWindow(j.display, j.janela, -dx, -dy,
+                      static_cast<unsigned int>(DisplayWidth(j.display, tela)),
+                      static_cast<unsigned int>(DisplayHeight(j.display, tela)));
+}
+
+bool CumpreTelaCheia(const Janela &j) {
+    if (!EstaEmTelaCheia(j)) PoeEmTelaCheia(j);
+    return true;
+}
+
+// Down in full screen under a window manager: the window manager is asked to leave, and the
+// window is moved only once it has, since a move it receives while it still restores the window
+// may be lost or misread. A window manager that keeps the window full screen (a tiling one, say)
+// gets the move after a while all the same.
+bool CumpreJanelaInicial(const Janela &j, bool primeiroPasso) {
+    if (primeiroPasso) tentativasDeSair = 0;
+    if (GerenteFazTelaCheia(j) && EstaEmTelaCheia(j) && tentativasDeSair < MaximoDeTentativas) {
+        if (tentativasDeSair++ == 0) EnviaEstado(j, RemoveEstado);
+        return false;
+    }
+    XMoveResizeWindow(j.display, j.janela, xAbertura, yAbertura,
+                      static_cast<unsigned int>(larguraPedida),
+                      static_cast<unsigned int>(alturaPedida));
+    return true;
+}
+
+}  // namespace
+
+void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int altura) {
+    xAbertura = x;
+    yAbertura = y;
+    larguraPedida = largura;
+    alturaPedida = altura;
     const Janela j = JanelaAtual();
     if (j.display == nullptr || j.janela == None) return;
-    if (GerenteFazTelaCheia(j)) {
-        EnviaEstado(j, cheia ? AdicionaEstado : RemoveEstado);
-    } else if (cheia) {
-        // The frame's corner as far off the screen as the window lies inside it puts the
-        // window at the screen's corner; with no window manager that is the corner itself.
-        int dx = 0, dy = 0;
+    DefineTitulo(j, tituloLatin1);
+    // Where it opened, unless it was put full screen at once: then its corner is the screen's.
+    if (!EstaEmTelaCheia(j)) {
+        int xArea = 0, yArea = 0, larguraArea = 0, alturaArea = 0, dx = 0, dy = 0;
+        AreaNaTela(j, &xArea, &yArea, &larguraArea, &alturaArea);
         DesvioNaMoldura(j, &dx, &dy);
-        const int tela = DefaultScreen(j.display);
-        XMoveResizeWindow(j.display, j.janela, -dx, -dy,
-                          static_cast<unsigned int>(DisplayWidth(j.display, tela)),
-                          static_cast<unsigned int>(DisplayHeight(j.display, tela)));
+        xAbertura = xArea - dx;
+        yAbertura = yArea - dy;
     }
     XFlush(j.display);
 }
 
-void MoveJanela(int x, int y, int largura, int altura) {
+bool CumprePedido(Pedido pedido, bool primeiroPasso) {
     const Janela j = JanelaAtual();
-    if (j.display == nullptr || j.janela == None) return;
-    XMoveResizeWindow(j.display, j.janela, x, y, static_cast<unsigned int>(largura),
-                      static_cast<unsigned int>(altura));
+    if (j.display == nullptr || j.janela == None) return true;
+    const bool feito =
+        pedido == Pedido::TelaCheia ? CumpreTelaCheia(j) : CumpreJanelaInicial(j, primeiroPasso);
     XFlush(j.display);
+    return feito;
 }
