@@ -33,13 +33,14 @@ if(UNIX AND NOT APPLE)
 
   # The metadata, named after its component id. AppStream 1.0 (Debian 13) names the developer
   # in <developer id="..."><name>, as the template does, and deprecates <developer_name>, the
-  # only form that 0.16 (Debian 12) knows. A Debian package is built on the release that it is
-  # for, so the form follows the AppStream of the system that builds it.
+  # only form that 0.16 (Debian 12) reads. A Debian package is built on the release that it is
+  # for, so the form follows the AppStream of the system that builds it, as its appstreamcli
+  # says; without appstreamcli, 0.16's form, which 1.0 still reads.
   set(ILUMINACAO_APPSTREAM_VERSION "" CACHE STRING
-      "The AppStream version that the metadata is written for (empty: that of appstreamcli here, or 1.0 without it)")
+      "The AppStream version that the metadata is written for (empty: that of appstreamcli here, or 0.16 without it)")
   set(appstream_version "${ILUMINACAO_APPSTREAM_VERSION}")
   if(appstream_version STREQUAL "")
-    set(appstream_version 1.0)
+    set(appstream_version 0.16)
     find_program(ILUMINACAO_APPSTREAMCLI appstreamcli)
     if(ILUMINACAO_APPSTREAMCLI)
       execute_process(COMMAND "${ILUMINACAO_APPSTREAMCLI}" --version OUTPUT_VARIABLE output
