@@ -61,7 +61,7 @@ make_icon() {
     local side
     side=$(identify -format '%[fx:round(max(w,h)*1.04)]' "$cubes")
     local size icon
-    for size in 48 64 128 256; do
+    for size in 16 24 32 48 64 128 256; do
         icon="$root/data/icons/hicolor/${size}x${size}/apps/iluminacao.png"
         mkdir -p "$(dirname "$icon")"
         convert "$cubes" -background none -gravity center -extent "${side}x${side}" \
