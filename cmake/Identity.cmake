@@ -61,8 +61,8 @@ if(iluminacao_placeholders)
     message(FATAL_ERROR "A release names the project's own home, but these are placeholders:"
                         "${iluminacao_placeholder_values}\n"
                         "Set the project's own in cmake/Identity.cmake; for a build of yours, "
-                        "give these cache variables (cmake --preset release "
-                        "-DILUMINACAO_HOMEPAGE=..., or a preset that inherits \"release\").")
+                        "give these cache variables (-DILUMINACAO_HOMEPAGE=... on CMake's "
+                        "command line, or in a preset of your own).")
   endif()
   list(JOIN iluminacao_placeholders ", " iluminacao_placeholders)
   message(STATUS "Placeholders for the project's identity, fine for building and testing, "

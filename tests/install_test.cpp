@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/keys.h"
 #include "support/locales.h"
 #include "support/process.h"
 #include "support/program.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/process.h"
 #include "support/program.h"
 #include "support/windows_build.h"

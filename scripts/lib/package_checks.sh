@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # me is common.sh's
 # What the checks of the packages share (scripts/package, scripts/fresh-check): failures that
 # are counted, not fatal, so that one run shows every problem; checkers whose every word
 # counts; and the placeholders of the project's identity (cmake/Identity.cmake), looked for in
@@ -26,6 +26,7 @@ quiet_check() { # name command...
 # An identity given, as a fork or a distribution gives its own, through the cache variables
 # (the tests of the identity): addresses under example.org, which is reserved for examples, so
 # that none of them is anyone's.
+# shellcheck disable=SC2034 # for package_deb.sh and package_windows.sh
 given_identity=(
     "-DILUMINACAO_HOMEPAGE=https://iluminacao.example.org/home"
     "-DILUMINACAO_MAINTAINER=Ana Exemplo <ana@example.org>"

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # root, me, build ...: the other libraries' variables
 # The Debian package, built and checked (scripts/package, scripts/package --release). Sourced
 # after lib/common.sh and lib/package_checks.sh.
 
@@ -30,12 +30,13 @@ deb_files=(
 # (dpkg-buildflags, hardening=+all), which CMake reads from CXXFLAGS and LDFLAGS on a first
 # configure: hence afresh. Returns 1 if CMake fails, its errors shown.
 configure_package() { # preset [folder [option...]]
-    local preset=$1 folder=()
+    local preset=$1 folder=() log
     need_packages "${deb_packages[@]}"
-    build=$(preset_folder "$preset")
+    log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-configure.XXXXXX")
     if [ $# -ge 2 ]; then
-        build=$2
-        folder=(-B "$build")
+        folder=(-B "$2")
+        mkdir -p "$2"
+        log=$2/configure.log
     fi
     shift $(($# < 2 ? $# : 2))
     # From the source folder: the flags map its path out of the debugging information. CMake
@@ -44,21 +45,35 @@ configure_package() { # preset [folder [option...]]
     local cxxflags ldflags
     cxxflags="$("${flags[@]}" CPPFLAGS) $("${flags[@]}" CXXFLAGS)"
     ldflags=$("${flags[@]}" LDFLAGS)
-    mkdir -p "$build"
+    progress --now "Configuring the $preset preset ..."
     if ! (cd "$root" && CXXFLAGS=$cxxflags LDFLAGS=$ldflags \
-        cmake --preset "$preset" --fresh "${folder[@]}" "$@") >"$build/configure.log" 2>&1; then
-        sed -n '/^CMake Error/,/^Call Stack/p' "$build/configure.log" | grep -v '^Call Stack' >&2
-        say "$me: CMake could not configure the $preset preset (its whole output: ${build#"$root"/}/configure.log)"
+        cmake --preset "$preset" --fresh "${folder[@]}" "$@") >"$log" 2>&1; then
+        progress_clear
+        sed -n '/^CMake Error/,/^Call Stack/p' "$log" | grep -v '^Call Stack' >&2
+        say "$me: CMake could not configure the $preset preset (its whole output: $(shown_path "$log"))"
         return 1
     fi
+    build=$(sed -n 's/^-- Build files have been written to: //p' "$log" | tail -n 1)
+    [ -d "$build" ] || { say "$me: CMake named no build folder for the $preset preset"; exit 1; }
+    [ "$log" = "$build/configure.log" ] || mv "$log" "$build/configure.log"
     # The one message that says whether the identity is the project's own.
+    progress_clear
     grep '^-- Placeholders for the project' "$build/configure.log" | sed 's/^-- //' || true
 }
 
-# Builds the program where configure_package configured it.
+# Builds the program where configure_package configured it, with its progress; compiler
+# messages show.
 compile_package() {
-    cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 ||
-        { cat "$build/build.log" >&2; say "$me: the build in ${build#"$root"/} failed"; exit 1; }
+    local shown
+    shown=$(shown_path "$build")
+    : >"$build/build.log"
+    progress --now "Building in $shown/ ..."
+    cmake --build "$build" --parallel "$(nproc)" 2>&1 |
+        follow_build "$build/build.log" "Building in $shown/" || {
+        say "$me: the build in $shown/ failed: its errors are above, its whole output in" \
+            "$shown/build.log"
+        exit 1
+    }
 }
 
 # Builds the program where configure_package configured it and packs it; sets $deb.

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # root, me, build ...: the other libraries' variables
 # The Debian package on a brand-new minimal Debian (scripts/package --check SUITE): built and
 # checked there by scripts/package, from a clone of the current commit, as on a machine that
 # has never seen the project (it installs what it needs itself), with that release's compiler,

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # root, me, build ...: the other libraries' variables
 # The icon, from the program's own picture (scripts/package --icon): the specular mode, full
 # screen on a large private X server so that the cubes are drawn big, caught at the turn where
 # the nearer cube shows the most of its sides; the black around the cubes made transparent;

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # root, me, build ...: the other libraries' variables
 # The Debian package tried as a user has it, in a brand-new Debian system (scripts/package
 # --check, scripts/fresh-check): installed with apt-get, its menu entry's command started as a
 # user on a private X server there, ended with Esc, the package removed, and anything that it

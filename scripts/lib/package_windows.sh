@@ -1,6 +1,6 @@
-# shellcheck shell=bash
-# The Windows zip (scripts/package --windows): the cross-build of scripts/windows, with the .exe
-# installed at the top of the zip, packed by CPack; then checked: its files, its text files as
+# shellcheck shell=bash disable=SC2154 # root, me, build ...: the other libraries' variables
+# The Windows zip (scripts/package --windows): the cross-build of scripts/windows (the windows
+# preset, which installs the .exe at the top of the folder), packed by CPack; then checked: its files, its text files as
 # Notepad reads them, freeglut's notice against the source of the freeglut built into the .exe,
 # the placeholders of the identity, and the .exe, unpacked, started under Wine on a private X
 # server, its window waited for and Esc pressed. Then a release's zip made with an identity
@@ -129,18 +129,18 @@ start_unpacked_exe() { # unpacked-folder
     [ ! -s "$log" ] || { echo "Wine printed:"; cat "$log"; }
 }
 
-# A release's zip, cross-built beside the main build in the folder with the CMake options
-# given (an identity): it refuses placeholders. Sets $zip.
+# A release's zip, cross-built with the windows preset in the folder given, with the CMake
+# options given (an identity): it refuses placeholders. Sets $zip.
 release_zip() { # folder option...
     local folder=$1
     shift
     mkdir -p "$folder"
     : >"$folder/build.log"
-    logged "$folder/build.log" cmake -S "$root" -B "$folder" --fresh \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DFreeGLUT_DIR="$freeglut_prefix/lib/cmake/FreeGLUT" \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_BINDIR=. \
+    progress --now "Building a release's zip in $(shown_path "$folder")/ ..."
+    logged "$folder/build.log" cmake --preset windows --fresh -B "$folder" \
         -DILUMINACAO_RELEASE=ON "$@"
     logged "$folder/build.log" cmake --build "$folder" --parallel "$(nproc)"
+    progress_clear
     pack_zip "$folder"
 }
 
@@ -149,8 +149,12 @@ release_zip() { # folder option...
 # zip with an identity given; --release makes a release's zip, in build-windows/release/,
 # which refuses placeholders.
 package_windows() { # [--release]
-    "$root/scripts/windows" -DCMAKE_INSTALL_BINDIR=.
+    "$root/scripts/windows"
     need_packages unzip
+    # Where the windows preset builds, and freeglut's source and build (for its notice).
+    configure_preset windows
+    windows_build=$build
+    build_freeglut
     local folder=$windows_build
     if [ "${1:-}" = --release ]; then
         folder=$windows_build/release
