@@ -13,7 +13,7 @@ build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
 xserver_packages=(xvfb xauth)
 # The tests start X servers of their own, and window managers for some, and compile the locales
 # that they start the program in from the sources in the package locales.
-test_packages=(xvfb xauth openbox icewm jwm twm locales)
+test_packages=(xvfb xauth openbox icewm jwm twm fluxbox awesome fvwm wmaker locales)
 # Showing the program its keys and taking screenshots (scripts/run with no display).
 run_packages=(imagemagick xdotool)
 # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
