@@ -211,12 +211,18 @@ void WindowManager::WaitUntilItFramesAWindow() {
 void WindowManager::End(int signal) {
     if (pid_ == -1) return;
     kill(-pid_, signal);
-    // fluxbox talks to the X server from its SIGTERM handler, and hangs for good when the signal
-    // comes while it waits for an answer: then it is killed.
-    if (!WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, kEndSeconds)) {
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    // fluxbox and Window Maker talk to the X server from their SIGTERM handlers, and hang for
+    // good when the signal comes while they wait for an answer: whatever of the group is left
+    // once the screen is unmanaged, or after a while, is killed.
+    bool ended = false;
+    WaitUntil(
+        [&] {
+            ended = ended || waitpid(pid_, nullptr, WNOHANG) == pid_;
+            return ended && !WindowManagerRuns(display_);
+        },
+        kEndSeconds);
+    kill(-pid_, SIGKILL);
+    if (!ended) waitpid(pid_, nullptr, 0);
     pid_ = -1;
     WaitUntil([&] { return !WindowManagerRuns(display_); });
 }
