@@ -8,7 +8,8 @@
 #include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
-#include "support/program.h"
+#include "support/geometry.h"
+#include "support/process.h"
 #include "support/test_window.h"
 #include "support/x_server.h"
 

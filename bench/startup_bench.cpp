@@ -37,7 +37,9 @@
 #include "benchmarks.h"
 #include "figures.h"
 #include "support/image.h"
+#include "support/keys.h"
 #include "support/program.h"
+#include "support/x_server.h"
 #include "wine_run.h"
 
 namespace {

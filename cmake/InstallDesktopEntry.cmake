@@ -8,10 +8,14 @@ endif()
 if(ILUMINACAO_EXEC MATCHES " ")
   set(ILUMINACAO_EXEC "\"${ILUMINACAO_EXEC}\"")  # the entry's command line splits at spaces
 endif()
-configure_file("${ILUMINACAO_DESKTOP_IN}" "${ILUMINACAO_DESKTOP_OUT}/iluminacao.desktop" @ONLY)
 if(IS_ABSOLUTE "${ILUMINACAO_DATADIR}")
   set(applications "${ILUMINACAO_DATADIR}/applications")
 else()
   set(applications "${CMAKE_INSTALL_PREFIX}/${ILUMINACAO_DATADIR}/applications")
 endif()
-file(INSTALL "${ILUMINACAO_DESKTOP_OUT}/iluminacao.desktop" DESTINATION "${applications}")
+# Written in a folder of the build for this destination alone: installs of one build into
+# other prefixes at the same time (the install tests run side by side) each keep their own.
+string(SHA1 destination "$ENV{DESTDIR}${applications}")
+set(entry "${ILUMINACAO_DESKTOP_OUT}/desktop-entries/${destination}/iluminacao.desktop")
+configure_file("${ILUMINACAO_DESKTOP_IN}" "${entry}" @ONLY)
+file(INSTALL "${entry}" DESTINATION "${applications}")

@@ -30,6 +30,7 @@ if(UNIX AND NOT APPLE)
     VERBATIM)
   add_custom_target(manual_page ALL DEPENDS "${PROJECT_BINARY_DIR}/iluminacao.1.gz")
   install(FILES "${PROJECT_BINARY_DIR}/iluminacao.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  include(${PROJECT_SOURCE_DIR}/cmake/Translations.cmake)  # the translated manual pages
 
   # The icon, in the sizes made by `scripts/package --icon` from the program's own picture.
   foreach(size 48 64 128 256)

@@ -13,8 +13,7 @@
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "platform/glut.h"
-#include "platform/platform.h"
-#include "support/program.h"
+#include "support/geometry.h"
 #include "support/test_window.h"
 #include "support/window_manager.h"
 #include "support/x_server_test.h"
@@ -125,7 +124,6 @@ TEST_P(Arrows, UpGoesFullScreenAndDownBringsBackTheWindowAsItOpened) {
     run = &r;
 
     // As the program's start-up sets the loop up.
-    PreparaAJanela("Arrows", 0, 0, 700, 500);
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

@@ -10,6 +10,7 @@
 
 #include "app/frame.h"
 #include "platform/gl.h"
+#include "support/scene_numbers.h"
 #include "support/test_window.h"
 
 namespace {
@@ -18,11 +19,10 @@ using Matrix = std::array<double, 16>;  // column-major, as OpenGL stores it
 
 Matrix Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
-// The perspective matrix for a 90-degree vertical field of view, near 0.01 and far 200,
-// from its textbook definition.
+// The perspective matrix for the scene's camera, from its textbook definition.
 Matrix Perspective(double aspect) {
-    const double f = 1.0 / std::tan(M_PI / 4.0);
-    const double n = 0.01, far = 200.0;
+    const double f = 1.0 / std::tan(scene::kFieldOfViewDegrees / 2 * M_PI / 180.0);
+    const double n = scene::kNear, far = scene::kFar;
     Matrix m{};
     m[0] = f / aspect;
     m[5] = f;

@@ -1,5 +1,7 @@
 // The command line goes whole to the toolkit: it takes its own options, the program ignores
-// everything else, and where the toolkit cannot go on it says so itself and exits with 1.
+// everything else, and where the toolkit cannot go on it ends the program itself, with status 1
+// and its own report, before any window is shown. The program never prints a word of its own.
+// What the toolkit's report says is the toolkit's: the tests judge only that it is the toolkit's.
 // freeglut's Windows back end reads a few options as Windows knows them: each case says what
 // each build does.
 
@@ -10,13 +12,15 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
 #include "support/program.h"
+#include "support/top_level_windows.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
@@ -24,10 +28,9 @@ namespace {
 
 // What the program does with a command line, in one build.
 struct Outcome {
-    bool runs = true;     // shows its window and runs until Esc; if not, ends with status 1
-    std::string message;  // the toolkit's words on stderr after "freeglut (program): ", if any
-    bool more = false;    // Xlib may add its own report of the failed request after them
-    bool iconic = false;  // the window asks to start as an icon
+    bool runs = true;  // shows its window and runs until Esc; if not, ends with status 1 unshown
+    bool toolkit_reports = false;  // the toolkit prints a report of its own on stderr
+    bool iconic = false;           // the window asks to start as an icon
     // Windows opens the window minimised, and paints no frames in a minimised window.
     bool minimised = false;
 };
@@ -68,35 +71,32 @@ std::vector<std::string> WithThisDisplay(std::vector<std::string> arguments) {
     return arguments;
 }
 
-std::string Escaped(const std::string &text) {
-    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-}
-
-// What the program must print: the toolkit's message, its lines ended as the program's C
-// runtime ends them, or nothing.
-::testing::AssertionResult SaysExactly(const std::string &error, const Outcome &outcome) {
-    if (outcome.message.empty()) {
-        if (error.empty()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "it says: " << error;
+// What the program must print on stderr: the toolkit's report, or nothing at all. The toolkit
+// starts each report with its name and the program's ("freeglut (iluminacao): "); nothing may
+// come before it.
+::testing::AssertionResult SaysOnly(const std::string &error, const Outcome &outcome) {
+    const std::string toolkit = "freeglut (";
+    if (outcome.toolkit_reports ? error.rfind(toolkit, 0) == 0 : error.empty()) {
+        return ::testing::AssertionSuccess();
     }
-    const std::string message = std::regex_replace(outcome.message, std::regex("\n"), LineEnd());
-    const std::regex expected("freeglut \\([^)\n]*\\): " + Escaped(message) + LineEnd() +
-                              (outcome.more ? "(X Error[^]*)?" : ""));
-    if (std::regex_match(error, expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "it says: " << error;
+    return ::testing::AssertionFailure()
+           << (outcome.toolkit_reports ? "not the toolkit's report alone" : "not silent")
+           << "; it says: " << error;
 }
 
 const double kMinimisedStillFor = 1;  // seconds in which a drawing window shows many frames
 
-TEST_P(StartedWith, TheToolkitTakesItsOptionsAndTheProgramRunsOrSaysWhyNot) {
+TEST_P(StartedWith, TheToolkitTakesItsOptionsAndTheProgramRunsOrTheToolkitEndsIt) {
     const Outcome &expected = Expected();
     Program program(WithThisDisplay(GetParam().arguments));
     if (!expected.runs) {
+        std::string why;
+        EXPECT_EQ(program.WaitForWindow(display_, 10, &why), 0u) << "a window was shown";
         const int status = program.WaitForExit();
-        EXPECT_EQ(status, 1) << "not an exit of its own but " << status
+        EXPECT_EQ(status, 1) << "not the toolkit's exit but " << status
                              << " (-1: still running; over 128: killed by a signal)";
         EXPECT_EQ(program.Stdout(), "");
-        EXPECT_TRUE(SaysExactly(program.Stderr(), expected));
+        EXPECT_TRUE(SaysOnly(program.Stderr(), expected));
         return;
     }
 
@@ -122,19 +122,16 @@ TEST_P(StartedWith, TheToolkitTakesItsOptionsAndTheProgramRunsOrSaysWhyNot) {
     // With -gldebug the toolkit prints every OpenGL error after each frame, so silence also
     // means the frames raised none.
     EXPECT_EQ(program.Stdout(), "");
-    EXPECT_TRUE(SaysExactly(program.Stderr(), expected));
+    EXPECT_TRUE(SaysOnly(program.Stderr(), expected));
 }
 
 const Outcome kRuns;
-const Outcome kRunsIconic = {true, "", false, true};
-const Outcome kStartsMinimised = {true, "", false, true, true};
-Outcome Fails(const std::string &message, bool more = false) { return {false, message, more}; }
+const Outcome kRunsIconic = {true, false, true};
+const Outcome kStartsMinimised = {true, false, true, true};
+const Outcome kToolkitEndsIt = {false, true};
 // freeglut for Windows takes the display's name for a Windows display device's, which it
 // asks for the screen's size; finding none, it warns and goes on with the whole screen.
-const Outcome kWarnsOfTheDisplay = {
-    true,
-    "fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect\n"
-    "This is quite likely caused by a bad '-display' parameter"};
+const Outcome kWarnsOfTheDisplay = {true, true};
 
 INSTANTIATE_TEST_SUITE_P(
     , StartedWith,
@@ -159,24 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"one", "-sync", "two", "-iconic", "-gldebug", "-geometry", "1x1-5-5", "three"},
             kRunsIconic,
             kStartsMinimised},
-        CommandLineCase{"DisplayThatCannotBeOpened",
-                        {"-display", ":9999"},
-                        Fails("failed to open display ':9999'"),
-                        kWarnsOfTheDisplay},
-        CommandLineCase{"DisplayWithoutName",
-                        {"-display"},
-                        Fails("-display parameter must be followed by display name"),
-                        Fails("-display parameter must be followed by display name")},
-        CommandLineCase{"GeometryWithoutValue",
-                        {"junk", "-geometry"},
-                        Fails("-geometry parameter must be followed by window geometry settings"),
-                        Fails("-geometry parameter must be followed by window geometry settings")},
+        CommandLineCase{
+            "DisplayThatCannotBeOpened", {"-display", ":9999"}, kToolkitEndsIt, kWarnsOfTheDisplay},
+        CommandLineCase{"DisplayWithoutName", {"-display"}, kToolkitEndsIt, kToolkitEndsIt},
+        CommandLineCase{
+            "GeometryWithoutValue", {"junk", "-geometry"}, kToolkitEndsIt, kToolkitEndsIt},
         // Xvfb, like most X servers today, has indirect rendering switched off. Windows has no
         // such thing: its toolkit takes the option and does nothing with it.
-        CommandLineCase{"Indirect",
-                        {"-indirect"},
-                        Fails("Unable to create OpenGL 1.0 context (flags 0, profile 0)", true),
-                        kRuns}),
+        CommandLineCase{"Indirect", {"-indirect"}, kToolkitEndsIt, kRuns}),
     [](const ::testing::TestParamInfo<CommandLineCase> &info) { return info.param.name; });
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_P(CubeSeen, ShowsTheFacesTowardsTheCameraLitByTheirNormals) {
     };
     std::vector<Part> parts;
     for (int f = 0; f < kFaceCount; ++f) {
-        const Face &face = CubeFace(f);
+        const Face &face = scene::kCubeFaces[f];
         if (Dot(eye, face.normal) <= 1.0) continue;  // the eye is not beyond the face's plane
         const double n_dot_l = Dot(face.normal, axis);
         parts.push_back({FaceName(f) + " face", Project(face),

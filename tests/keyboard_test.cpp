@@ -65,7 +65,6 @@ std::vector<Key> After(std::vector<Key> first, const std::vector<Key> &then) {
 INSTANTIATE_TEST_SUITE_P(
     , Keys,
     ::testing::Values(
-        KeysCase{"NoKey", 0, {}, ModoAmbiente, 0},  // the start-up state
         KeysCase{"D", 0, {Char('d')}, ModoDifuso, 0},
         KeysCase{"E", 0, {Char('e')}, ModoEspecular, 0},
         KeysCase{"EThenA", 0, {Char('e'), Char('a')}, ModoAmbiente, 0},

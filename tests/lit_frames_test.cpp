@@ -40,9 +40,9 @@ bool IsBlack(const Rgb &c) { return c == Rgb{0, 0, 0}; }
 class LitFrames : public ::testing::TestWithParam<LitCase> {
   protected:
     void SetUp() override {
-        OpenTestWindow(kSceneWidth, kSceneHeight);
+        OpenTestWindow(scene::kWidth, scene::kHeight);
         init();
-        reshape(kSceneWidth, kSceneHeight);
+        reshape(scene::kWidth, scene::kHeight);
 
         const LitCase &c = GetParam();
         int frames = 0;
@@ -103,7 +103,7 @@ void LitFrames::ExpectTheModesLook() {
 
     if (last_.mode == A) {
         // Lighting off: the flat current colour, whatever the lit modes and the flag left.
-        const Rgb base = To8Bits(kCubeColour);
+        const Rgb base = To8Bits(scene::kCubeColour);
         for (const Rgb &c : cube_pixels) {
             ASSERT_LE(Largest(Difference(c, base)), 1)
                 << what_ << ": a pixel is " << ToString(c) << ", not the flat " << ToString(base);
@@ -154,17 +154,17 @@ void LitFrames::ExpectTheModesLook() {
             const std::array<int, 3> d = Difference(FrameAt(i), To8Bits(other[i].colour));
             const bool red_apart = d[0] > kTolerance;
             ASSERT_TRUE(d[1] <= kTolerance && d[2] <= kTolerance && red_apart != saturated)
-                << what_ << ", " << PartName(model_[i]) << " at (" << i % kSceneWidth << ", "
-                << i / kSceneWidth << "): frame " << ToString(FrameAt(i)) << ", the other history "
-                << ToString(To8Bits(other[i].colour))
+                << what_ << ", " << PartName(model_[i]) << " at (" << i % scene::kWidth << ", "
+                << i / scene::kWidth << "): frame " << ToString(FrameAt(i))
+                << ", the other history " << ToString(To8Bits(other[i].colour))
                 << (saturated ? ", which should look the same" : ", which should differ in red");
         }
     }
 }
 
 TEST_P(LitFrames, ShowWhatTheLightingEquationGives) {
-    ASSERT_EQ(frame_.width, kSceneWidth);
-    ASSERT_EQ(frame_.height, kSceneHeight);
+    ASSERT_EQ(frame_.width, scene::kWidth);
+    ASSERT_EQ(frame_.height, scene::kHeight);
     ExpectTheEquationsColours();
     ExpectTheModesLook();
 }

@@ -16,6 +16,7 @@
 
 #include "app/app_state.h"
 #include "support/image.h"
+#include "support/keys.h"
 #include "support/program.h"
 #include "support/scene_model.h"
 #include "support/x_server_test.h"
@@ -82,8 +83,8 @@ TEST_P(ProgramFrames, ShowWhatTheLightingEquationGives) {
         PressKeys(display_, keys);
         frame = CaptureLaterFrame(display_, window);
     }
-    ASSERT_EQ(frame.width, kSceneWidth);
-    ASSERT_EQ(frame.height, kSceneHeight);
+    ASSERT_EQ(frame.width, scene::kWidth);
+    ASSERT_EQ(frame.height, scene::kHeight);
 
     const LightingSetup setup = SetupFor(c.mode, c.flag, c.specular_ran);
     const int angle = BestAngle(frame, setup);

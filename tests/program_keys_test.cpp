@@ -12,116 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
+#include "support/locales.h"
+#include "support/look.h"
+#include "support/process.h"
 #include "support/program.h"
+#include "support/properties.h"
+#include "support/top_level_windows.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
-
-// What a frame shows, in the terms that the lighting modes differ by. The cubes spin a degree a
-// frame, so tests judge these properties, never exact pixels.
-struct Look {
-    int width = 0, height = 0;
-    long lit = 0;              // pixels that are not the black background
-    long off_base = 0;         // lit pixels off the flat base colour, 8-bit (127.5, 76.5, 0)
-    int max_blue = 0;          // the cubes have no blue: only a specular highlight brings it
-    long unsaturated_red = 0;  // lit pixels whose red is below 255
-    size_t shades = 0;         // distinct lit colours
-    // The picture's extent from the window's centre, in half window heights, up and right.
-    double top = 0, bottom = 0, left = 0, right = 0;
-};
-
-std::string ToString(const Look &l) {
-    std::ostringstream s;
-    s << l.width << "x" << l.height << ": " << l.lit << " lit, " << l.off_base
-      << " not the base colour, blue up to " << l.max_blue << ", " << l.unsaturated_red
-      << " with red below 255, " << l.shades << " shades, extent top " << l.top << " bottom "
-      << l.bottom << " left " << l.left << " right " << l.right;
-    return s.str();
-}
-
-Look LookAt(const Image &frame) {
-    Look l;
-    l.width = frame.width;
-    l.height = frame.height;
-    std::set<int> shades;
-    int top = frame.height, bottom = -1, left = frame.width, right = -1;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            const Rgb &c = frame.at(x, y);
-            if (c == Rgb{0, 0, 0}) continue;
-            ++l.lit;
-            l.off_base += std::abs(c.r - 127.5) > 1 || std::abs(c.g - 76.5) > 1 || c.b != 0;
-            l.max_blue = std::max(l.max_blue, c.b);
-            l.unsaturated_red += c.r < 255;
-            shades.insert(c.r << 16 | c.g << 8 | c.b);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y + 1);
-            left = std::min(left, x);
-            right = std::max(right, x + 1);
-        }
-    }
-    l.shades = shades.size();
-    const double half_width = frame.width / 2.0, half_height = frame.height / 2.0;
-    l.top = (half_height - top) / half_height;
-    l.bottom = (half_height - bottom) / half_height;
-    l.left = (left - half_width) / half_height;
-    l.right = (right - half_width) / half_height;
-    return l;
-}
-
-enum class Shown { kFlat, kDiffuse, kSpecular, kDiffuseWhite, kSpecularWhite };
-
-const long kSilhouettes = 5000;  // far fewer lit pixels than the two cubes cover
-const long kSomePixels = 100;
-const int kHighlightBlue = 10;
-const size_t kShaded = 10;  // distinct colours: a flat silhouette has one
-
-::testing::AssertionResult Shows(const Look &l, Shown what) {
-    const bool white = what == Shown::kDiffuseWhite || what == Shown::kSpecularWhite;
-    const bool specular = what == Shown::kSpecular || what == Shown::kSpecularWhite;
-    bool ok = l.lit > kSilhouettes;
-    if (what == Shown::kFlat) {
-        ok = ok && l.off_base == 0;
-    } else {
-        ok = ok && l.shades > kShaded;
-        // The white ambient alone brings red to 1.0 on every lit face; the dim one leaves the
-        // faces turned from the lights well below it.
-        ok = ok && (white ? l.unsaturated_red == 0 : l.unsaturated_red > kSomePixels);
-        ok = ok && (specular ? l.max_blue > kHighlightBlue : l.max_blue == 0);
-    }
-    if (ok) return ::testing::AssertionSuccess();
-    const char *names[] = {"flat colour", "diffuse shading", "specular highlights",
-                           "diffuse with white ambient", "specular with white ambient"};
-    return ::testing::AssertionFailure()
-           << "expected " << names[static_cast<int>(what)] << ", the frame has " << ToString(l);
-}
-
-// Where the scene lies in any window whose viewport and aspect ratio follow it: the 90-degree
-// vertical field of view puts a point (x, y, z) at x / -z and y / -z half heights right of and
-// above the centre. As the cubes turn, the extreme corners range over these bounds: the far
-// cube's top (y = 3, nearest z from -7 to -6.59) and left side, the near cube's bottom (y = -1,
-// nearest z from -4 to -3.59) and right side.
-const double kTopMin = 3 / 7.0, kTopMax = 0.4555;
-const double kBottomMin = -0.2789, kBottomMax = -1 / 4.0;
-const double kLeftMin = -0.3101, kLeftMax = -0.2541;
-const double kRightMin = 0.4168, kRightMax = 0.5186;
-const double kPixelGrid = 0.01;  // 2.5 pixels of a 500-pixel window
-
-bool Within(double value, double low, double high) {
-    return value > low - kPixelGrid && value < high + kPixelGrid;
-}
-
-::testing::AssertionResult FillsTheWindow(const Look &l) {
-    if (Within(l.top, kTopMin, kTopMax) && Within(l.bottom, kBottomMin, kBottomMax) &&
-        Within(l.left, kLeftMin, kLeftMax) && Within(l.right, kRightMin, kRightMax)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "the scene is not laid out on the whole window: " << ToString(l);
-}
 
 // What the program runs under: a window manager or none, and a panel along the top or not.
 struct Desktop {
@@ -132,8 +36,9 @@ struct Desktop {
     bool top_panel;
     // The window manager places a new window below the panel, even when asked for (0, 0).
     bool places_clear_of_the_panel;
-    // It says what title it shows (_NET_WM_VISIBLE_NAME).
-    bool says_the_title_it_shows;
+    // Where the title that it shows comes from: its own word for it (_NET_WM_VISIBLE_NAME), or
+    // the property it reads. With none, the name that any window manager can read.
+    const char *title_shown_from;
     // Wine learns where it puts the Windows build's window (support/windows_build.h).
     bool tells_wine_where_the_window_is;
 };
@@ -142,12 +47,13 @@ void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
 
 using Wm = WindowManagerKind;
 // clang-format off
-//                             name                       window manager full   panel  clear  title  wine
-const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, false, true};
-const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, false, true};
-const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, true,  false};
-const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  false, true};
-const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, false, true};
+//                             name                       window manager full   panel  clear  title shown from        wine
+const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, "WM_NAME",               true};
+const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, "_NET_WM_VISIBLE_NAME",  true};
+const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, "_NET_WM_VISIBLE_NAME",  false};
+const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  "_NET_WM_NAME",          true};
+// twm reads only the ICCCM name, as Latin-1.
+const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, "WM_NAME",               true};
 // clang-format on
 
 std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
@@ -161,8 +67,9 @@ class DrivenProgram : public XServerTest {
         XServerTest::TearDown();
     }
 
-    // Starts the program as set up, and gives its window the keyboard.
-    void Start(const Desktop &desktop) {
+    // Starts the program as set up, with the NAME=value entries given in its environment, and
+    // gives its window the keyboard.
+    void Start(const Desktop &desktop, const std::vector<std::string> &environment = {}) {
         ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
         if (desktop.window_manager) {
             WindowManagerKind kind = *desktop.window_manager;
@@ -172,7 +79,7 @@ class DrivenProgram : public XServerTest {
             window_manager_ = std::make_unique<WindowManager>(display_, kind);
         }
         if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
-        program_ = std::make_unique<Program>();
+        program_ = std::make_unique<Program>(std::vector<std::string>{}, environment);
         window_ = ShownWindow(*program_);
         ASSERT_NE(window_, 0u);
         ASSERT_TRUE(Focus(display_, window_));
@@ -405,20 +312,19 @@ TEST_P(UnderEachDesktop, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
 }
 
 TEST_P(UnderEachDesktop, TheTitleIsGivenAsWrittenAndShownSo) {
-    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    // In a locale whose character set holds the title, where the Windows build's title, which
+    // Wine writes in the locale's character set, is whole in every property too.
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam(), LocaleEnvironment("en_US.UTF-8")));
     std::string type;
     EXPECT_TRUE(
         WaitUntil([&] { return TextProperty(display_, window_, "_NET_WM_NAME") == kTitleUtf8; }));
     EXPECT_EQ(TextProperty(display_, window_, "_NET_WM_NAME", &type), kTitleUtf8);
     EXPECT_EQ(type, "UTF8_STRING");
     // What the window manager shows, once it has read the title again.
-    auto shown = [&] { return TextProperty(display_, window_, "_NET_WM_VISIBLE_NAME"); };
-    if (GetParam().says_the_title_it_shows) {
-        EXPECT_TRUE(WaitUntil([&] { return shown() == kTitleUtf8; }));
-    }
-    if (!shown().empty()) {
-        EXPECT_EQ(shown(), kTitleUtf8) << "the title that the window manager shows";
-    }
+    const char *shown_from = GetParam().title_shown_from;
+    auto shown = [&] { return TextPropertyAsUtf8(display_, window_, shown_from); };
+    EXPECT_TRUE(WaitUntil([&] { return shown() == kTitleUtf8; }));
+    EXPECT_EQ(shown(), kTitleUtf8) << "the title shown, from " << shown_from;
     ExpectEscEndsQuietly();
 }
 

@@ -11,6 +11,7 @@
 #include "app/camera.h"
 #include "app/frame.h"
 #include "platform/gl.h"
+#include "support/scene_numbers.h"
 #include "support/test_window.h"
 
 namespace {
@@ -40,16 +41,28 @@ GLint GetInt(GLenum name) {
     return v;
 }
 
-// The values the program is meant to use, written out again here on purpose.
-const Vec4 kDefaultGlobalAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
-const Vec4 kDim = {0.24725f, 0.1995f, 0.07f, 1.0f};
-const Vec4 kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kLightDiffuse = {0.75164f, 0.60648f, 0.22648f, 1.0f};
-const Vec4 kLightSpecular = {0.626281f, 0.555802f, 0.366065f, 1.0f};
-const Vec4 kNone = {0.0f, 0.0f, 0.0f, 1.0f};
-const Vec4 kCubeColour = {0.5f, 0.3f, 0.0f, 1.0f};
-const Vec4 kLight0Position = {3.0f, 3.0f, 0.0f, 1.0f};
-const Vec4 kLight1Position = {-3.0f, -3.0f, 0.0f, 1.0f};
+// The scene's numbers (support/scene_numbers.h) as OpenGL hands them back: RGBA colours, and
+// positional lights' positions with w = 1.
+Vec4 Rgba(const Colour &c) {
+    return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), 1.0f};
+}
+Vec4 Positional(const Vec3 &p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), 1.0f};
+}
+
+const Vec4 kDefaultGlobalAmbient = Rgba(scene::kDefaultGlobalAmbient);
+const Vec4 kDim = Rgba(scene::kDimAmbient);
+const Vec4 kWhite = Rgba(scene::kWhite);
+const Vec4 kLightDiffuse = Rgba(scene::kLightDiffuse);
+const Vec4 kLightSpecular = Rgba(scene::kLightSpecular);
+const Vec4 kMaterialSpecular = Rgba(scene::kMaterialSpecular);
+const Vec4 kNone = Rgba(scene::kNone);
+const Vec4 kCubeColour = Rgba(scene::kCubeColour);
+const Vec4 kBackground = Rgba(scene::kBackground);
+const Vec4 kLight0Position = Positional(scene::kLight0Position);
+const Vec4 kLight1Position = Positional(scene::kLight1Position);
+const float kDiffuseShininess = static_cast<float>(scene::kDiffuseShininess);
+const float kSpecularShininess = static_cast<float>(scene::kSpecularShininess);
 
 // All the lighting state a mode can touch, as the frame leaves it.
 struct LightingState {
@@ -102,7 +115,7 @@ class RenderingState : public ::testing::Test {
     void SetUp() override {
         OpenTestWindow();
         init();
-        reshape(700, 500);
+        reshape(scene::kWidth, scene::kHeight);
     }
     // Draws one frame in each of the given modes, in order, as the keys would choose them.
     static void RunFrames(const std::vector<int> &modes, int ambient_flag) {
@@ -115,7 +128,7 @@ class RenderingState : public ::testing::Test {
 };
 
 TEST_F(RenderingState, InitSetsItsStateAndLeavesTheRestAtDefaults) {
-    EXPECT_THAT(GetFloats(GL_COLOR_CLEAR_VALUE), Pointwise(FloatEq(), Vec4{0, 0, 0, 1}));
+    EXPECT_THAT(GetFloats(GL_COLOR_CLEAR_VALUE), Pointwise(FloatEq(), kBackground));
     EXPECT_EQ(GetInt(GL_SHADE_MODEL), GL_SMOOTH);
     EXPECT_EQ(GetInt(GL_COLOR_MATERIAL_FACE), GL_FRONT);
     EXPECT_EQ(GetInt(GL_COLOR_MATERIAL_PARAMETER), GL_AMBIENT_AND_DIFFUSE);
@@ -192,31 +205,89 @@ const int A = ModoAmbiente, D = ModoDifuso, E = ModoEspecular;
 
 INSTANTIATE_TEST_SUITE_P(
     , ModeHistory,
-    ::testing::Values(
-        ModeCase{
-            "DiffuseFromStart", {A, D}, 0, true, kDefaultGlobalAmbient, kDim, kNone, kNone, 51},
-        ModeCase{
-            "DiffuseWhiteAmbient", {D}, 1, true, kDefaultGlobalAmbient, kWhite, kNone, kNone, 51},
-        ModeCase{
-            "AnyNonZeroFlagIsWhite", {D}, 7, true, kDefaultGlobalAmbient, kWhite, kNone, kNone, 51},
-        ModeCase{"Specular", {A, E}, 0, true, kDim, kDim, kLightSpecular, kWhite, 11},
-        ModeCase{"SpecularWhiteAmbient", {E}, 1, true, kDim, kWhite, kLightSpecular, kWhite, 11},
-        // The specular mode's global ambient and white material specular carry over.
-        ModeCase{"DiffuseAfterSpecular", {E, D}, 0, true, kDim, kDim, kNone, kWhite, 51},
-        ModeCase{"SpecularThenDiffuseThenSpecular",
-                 {E, D, E},
-                 0,
-                 true,
-                 kDim,
-                 kDim,
-                 kLightSpecular,
-                 kWhite,
-                 11},
-        // Lighting off; lights and tracking stay as the lit mode left them.
-        ModeCase{
-            "AmbientAfterDiffuse", {D, A}, 0, false, kDefaultGlobalAmbient, kDim, kNone, kNone, 51},
-        ModeCase{
-            "AmbientAfterSpecular", {E, A}, 1, false, kDim, kWhite, kLightSpecular, kWhite, 11}),
+    ::testing::Values(ModeCase{"DiffuseFromStart",
+                               {A, D},
+                               0,
+                               true,
+                               kDefaultGlobalAmbient,
+                               kDim,
+                               kNone,
+                               kNone,
+                               kDiffuseShininess},
+                      ModeCase{"DiffuseWhiteAmbient",
+                               {D},
+                               1,
+                               true,
+                               kDefaultGlobalAmbient,
+                               kWhite,
+                               kNone,
+                               kNone,
+                               kDiffuseShininess},
+                      ModeCase{"AnyNonZeroFlagIsWhite",
+                               {D},
+                               7,
+                               true,
+                               kDefaultGlobalAmbient,
+                               kWhite,
+                               kNone,
+                               kNone,
+                               kDiffuseShininess},
+                      ModeCase{"Specular",
+                               {A, E},
+                               0,
+                               true,
+                               kDim,
+                               kDim,
+                               kLightSpecular,
+                               kMaterialSpecular,
+                               kSpecularShininess},
+                      ModeCase{"SpecularWhiteAmbient",
+                               {E},
+                               1,
+                               true,
+                               kDim,
+                               kWhite,
+                               kLightSpecular,
+                               kMaterialSpecular,
+                               kSpecularShininess},
+                      // The specular mode's global ambient and white material specular carry over.
+                      ModeCase{"DiffuseAfterSpecular",
+                               {E, D},
+                               0,
+                               true,
+                               kDim,
+                               kDim,
+                               kNone,
+                               kMaterialSpecular,
+                               kDiffuseShininess},
+                      ModeCase{"SpecularThenDiffuseThenSpecular",
+                               {E, D, E},
+                               0,
+                               true,
+                               kDim,
+                               kDim,
+                               kLightSpecular,
+                               kMaterialSpecular,
+                               kSpecularShininess},
+                      // Lighting off; lights and tracking stay as the lit mode left them.
+                      ModeCase{"AmbientAfterDiffuse",
+                               {D, A},
+                               0,
+                               false,
+                               kDefaultGlobalAmbient,
+                               kDim,
+                               kNone,
+                               kNone,
+                               kDiffuseShininess},
+                      ModeCase{"AmbientAfterSpecular",
+                               {E, A},
+                               1,
+                               false,
+                               kDim,
+                               kWhite,
+                               kLightSpecular,
+                               kMaterialSpecular,
+                               kSpecularShininess}),
     [](const ::testing::TestParamInfo<ModeCase> &info) { return info.param.name; });
 
 TEST_F(RenderingState, UnknownModeKeepsThePreviousFramesLighting) {

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
+#include "support/gl_format.h"
 #include "support/image.h"
 #include "support/locales.h"
+#include "support/process.h"
 #include "support/program.h"
+#include "support/properties.h"
+#include "support/top_level_windows.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 

@@ -1,7 +1,7 @@
 // The real program under a storm: for a while, a random mix of handled and unhandled keys with
 // and without modifiers, special keys, full screen and back, exposes, and window sizes from
-// 1 x 1 to twice the screen. It must keep running, keep its memory flat, say nothing, and
-// still end with status 0 on Esc.
+// 1 x 1 to twice the screen. It must keep running, say nothing, and still end with status 0 on
+// Esc; and, but in the sanitized build, keep its memory flat. The test's name says which.
 //
 // ILUMINACAO_STORM_SECONDS sets how long (3 by default, as in CI); ILUMINACAO_STORM_SEED
 // replays the mix of a run that failed (each run prints its seed).
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,33 +27,33 @@
 #include <thread>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
+#include "support/process.h"
 #include "support/program.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
 
-// An ASan build keeps freed memory in quarantine and maps shadow memory as it goes, so its
-// resident size grows without any leak; there the growth is reported, not judged.
-#if defined(__SANITIZE_ADDRESS__)
-const bool kMemoryIsJudged = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-const bool kMemoryIsJudged = false;
-#else
-const bool kMemoryIsJudged = true;
-#endif
-#else
-const bool kMemoryIsJudged = true;
-#endif
-
 // With the allocator set as below, the program's resident size at 700 x 500 comes back to the
-// same page after any storm; a leak of a kilobyte per key shows as 400 KiB or more in 3 s.
+// same page after any storm. A leak of 2 KiB a key (planted in the key callback) failed each
+// of six storms of 3 s, by 520 to 768 KiB; one of a kilobyte, two of four, the heap's free
+// pages taking the first few hundred kilobytes of it.
 // The Windows build's process under Wine holds Wine's own libraries and the host's Mesa as
 // well, and its whole resident size is judged the same way: once each mode has been drawn it
 // stays as flat (a bare freeglut program under Wine grows by at most about 120 KiB over a storm).
 const long kAllowedGrowthKiB = 256;
+
+// A check reads the resident size once the window is back as it opened, a frame apart a few
+// times, and keeps the least: a frame's own buffers, or a reply that the X library holds for a
+// moment, come and go between the readings. Growth is the least of the last checks (a third of
+// them, at least two) against the first, after the warm-up: a leak, which only grows, shows in
+// each of them, and a passing rise at one check (once 516 KiB at the very last of 444 storms,
+// which ten minutes of the same storms never showed as growth) does not.
+const int kReadingsPerCheck = 4;
+const size_t kFewestChecksJudged = 2;
 
 // glibc raises its threshold for giving large blocks their own mapping each time one is freed,
 // so after a few frames of a big window the next big buffers come from the heap, which is not
@@ -238,9 +239,38 @@ class Storm {
     long bursts_ = 0, keys_ = 0, modified_ = 0, ups_ = 0, downs_ = 0, resizes_ = 0, exposes_ = 0;
 };
 
-class StormTest : public XServerTest {};
+// The least resident size of a few readings, a frame apart; -1 if there is none.
+long LeastResidentKiB(Display *display, Window window, pid_t pid) {
+    long least = -1;
+    for (int i = 0; i < kReadingsPerCheck; ++i) {
+        CaptureLaterFrame(display, window, 1);
+        const long kib = ResidentKiB(pid);
+        if (kib > 0 && (least < 0 || kib < least)) least = kib;
+    }
+    return least;
+}
 
-TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
+// The growth that the checks show: the least of the last of them against the first.
+long Growth(const std::vector<long> &checks) {
+    const size_t judged = std::max(kFewestChecksJudged, checks.size() / 3);
+    const auto last = checks.end() - static_cast<std::ptrdiff_t>(std::min(judged, checks.size()));
+    return *std::min_element(last, checks.end()) - checks.front();
+}
+
+class StormTest : public XServerTest {
+  protected:
+    void RunStorm(bool judge_memory);
+};
+
+// The sanitized build keeps freed memory in quarantine and maps shadow memory as it goes, so
+// its resident size grows without any leak: there the growth is reported, not judged.
+#if ILUMINACAO_STORM_JUDGES_MEMORY
+TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryFlatAndEndsWithEsc) { RunStorm(true); }
+#else
+TEST_F(StormTest, TheProgramLivesOnSaysNothingAndEndsWithEsc) { RunStorm(false); }
+#endif
+
+void StormTest::RunStorm(bool judge_memory) {
     const double seconds =
         static_cast<double>(NumberFromEnvironment("ILUMINACAO_STORM_SECONDS", 3));
     const std::uint64_t seed =
@@ -271,7 +301,7 @@ TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
     const auto between_checks = std::chrono::duration<double>(std::max(0.5, seconds / 20));
     std::mt19937_64 pauses(seed + 1);
 
-    std::vector<long> samples;  // resident KiB at each check
+    std::vector<long> samples;  // resident KiB at each check, the least of its readings
     auto next_check = warm;
     for (;;) {
         const auto now = Clock::now();
@@ -280,7 +310,7 @@ TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
                 << "the window never came back to " << ToString(kStartUp) << " after Down; now "
                 << ToString(WindowGeometry(display_, window)) << "; stderr: " << program.Stderr();
             CaptureLaterFrame(display_, window);  // a few frames at that size
-            samples.push_back(ResidentKiB(program.Pid()));
+            samples.push_back(LeastResidentKiB(display_, window, program.Pid()));
             ASSERT_GT(samples.back(), 0) << "no resident size for the program";
             if (now >= end) break;
             next_check = std::min(now + between_checks, end);
@@ -294,14 +324,14 @@ TEST_F(StormTest, TheProgramLivesOnSaysNothingKeepsItsMemoryAndEndsWithEsc) {
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(pauses)));
     }
 
-    const long growth = samples.back() - samples.front();
+    const long growth = Growth(samples);
     std::cout << storm.Counts() << "\nresident memory after warm-up " << samples.front()
               << " KiB, at the end " << samples.back() << " KiB: growth " << growth
-              << " KiB; at each check:";
+              << " KiB, the least of the last checks less the first; at each check:";
     for (long kib : samples) std::cout << " " << kib;
     std::cout << std::endl;
     RecordProperty("resident_growth_kib", std::to_string(growth));
-    if (kMemoryIsJudged) {
+    if (judge_memory) {
         EXPECT_LE(growth, kAllowedGrowthKiB) << "resident memory grows under the storm";
     }
 

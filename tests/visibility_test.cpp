@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "support/geometry.h"
 #include "support/image.h"
 #include "support/process.h"
 #include "support/program.h"

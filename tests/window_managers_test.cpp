@@ -19,7 +19,10 @@
 #include <tuple>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
+#include "support/keys.h"
+#include "support/process.h"
 #include "support/program.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"

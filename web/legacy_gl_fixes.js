@@ -8,10 +8,7 @@
 //    its text is rewritten to aim from each vertex to the light. If the text is not the one
 //    expected, the program stops with an error on the page, rather than draw a wrong picture.
 //  - glShadeModel only warns: GL_SMOOTH, which the emulation draws, is now taken silently.
-//  - GLUT hands the key callback a character worked out from the key's code and Shift alone
-//    (Caps Lock lost, Shift+1 given as 1): it now gets the character the key types.
-//  - GLUT's key callbacks run without the handling of exit() that its other callbacks have, and
-//    its loop keeps the program alive after exit(): exit() now ends the program.
+// (glut_fixes.js mends Emscripten's GLUT.)
 var stockGL = LibraryManager.library;
 
 // The emulation's own versions of the calls mended below, kept under names of their own.
@@ -21,7 +18,7 @@ var stockGL = LibraryManager.library;
 });
 
 mergeInto(LibraryManager.library, {
-  $GLFixes__deps: ['$GLEmulation', '$GLImmediate', '$GLUT', '$Browser', 'emscripten_force_exit'],
+  $GLFixes__deps: ['$GLEmulation', '$GLImmediate', '$Browser'],
   $GLFixes__postset: 'GLFixes.install();',
   $GLFixes: {
     normal: [0, 0, 1],  // OpenGL's current normal, until the program gives one
@@ -79,34 +76,8 @@ mergeInto(LibraryManager.library, {
       var start = GLEmulation.init;
       if (GLEmulation.hasRunInit) wrapEnable();
       else GLEmulation.init = function() { start(); wrapEnable(); };
-      // The character the key types, as the desktop's toolkit hands it over: Shift and Caps Lock
-      // count, and Alt leaves it as it is. Ctrl and Meta (Cmd) stay the browser's shortcuts, as
-      // Emscripten leaves them. Special keys (arrows, F-keys, Backspace) never come here.
-      GLUT.getASCIIKey = function(event) {
-        if ((event.ctrlKey && !event.getModifierState('AltGraph')) || event.metaKey) return null;
-        var key = event.key;
-        if (key.length == 1) return key.charCodeAt(0) < 256 ? key.charCodeAt(0) : null;
-        // Keys named rather than typed, with Emscripten's codes for them.
-        switch (key) {
-          case 'Escape': return 27;
-          case 'Enter': return 13;
-          case 'Tab': return 9;
-        }
-        return null;
-      };
-      // As Emscripten's other callers of user code do, end quietly on exit(), which throws.
-      ['onKeydown', 'onKeyup'].forEach(function(name) {
-        var handler = GLUT[name];
-        GLUT[name] = function(event) {
-          try { handler(event); } catch (e) { if (!(e instanceof ExitStatus)) throw e; }
-        };
-      });
     },
   },
-
-  // The program's exit ends it, even while GLUT's loop would keep it going.
-  exit__deps: ['emscripten_force_exit'],
-  exit: function(status) { _emscripten_force_exit(status); },
 
   glColorMaterial__deps: ['$GLFixes'],
   glColorMaterial: function(face, mode) {

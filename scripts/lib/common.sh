@@ -1,27 +1,42 @@
+# shellcheck shell=bash
 # Shared by the scripts: where the project is, the Debian packages that each needs (installed
-# in one go), building with a preset, stopping what a script started on every exit path, and
-# a private X server. Sourced, not run.
+# in one go), configuring, building and testing with a preset, stopping what a script started
+# on every exit path, and a private X server. Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 me="scripts/${0##*/}"
+# The pipelines below, a step piped into what shows its progress, fail when the step fails.
+set -o pipefail
+# shellcheck source=progress.sh
+source "$root/scripts/lib/progress.sh"
 
-# The program and its tests. The tests' support reads X's resource usage (XRes) and presses
-# keys through XTEST.
-build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
-    libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev)
-# A private X server, for running without a display.
-xserver_packages=(xvfb xauth)
-# The tests start X servers of their own, and window managers for some, and compile the locales
-# that they start the program in from the sources in the package locales.
-test_packages=(xvfb xauth openbox icewm jwm twm fluxbox awesome fvwm wmaker locales)
-# Showing the program its keys and taking screenshots (scripts/run with no display).
-run_packages=(imagemagick xdotool)
-# The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
-bench_packages=(libbenchmark-dev libxdamage-dev)
-# Static analysis and the formatting check.
-lint_packages=(clang-tidy cppcheck clang-format git)
+# The packages that the scripts need, which they give to need_packages.
+# shellcheck disable=SC2034
+{
+    # The program and its tests. The tests' support reads X's resource usage (XRes) and
+    # presses keys through XTEST. po4a and groff's preconv make the translated manual pages.
+    build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
+        libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev po4a groff-base)
+    # A private X server, for running without a display (lib/with-x-server).
+    xserver_packages=(xvfb)
+    # The tests start X servers of their own, and window managers for some, and compile the
+    # locales that they start the program in from the sources in the package locales. The
+    # install tests read the installed translations with man and through GLib's and
+    # AppStream's Python bindings.
+    test_packages=(xvfb xauth openbox icewm jwm twm fluxbox awesome fvwm wmaker locales man-db
+        python3-gi gir1.2-appstream-1.0)
+    # Showing the program its keys and taking screenshots (scripts/run with no display).
+    run_packages=(imagemagick xdotool)
+    # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
+    bench_packages=(libbenchmark-dev libxdamage-dev)
+    # Static analysis, the formatting check and the scripts' check.
+    lint_packages=(clang-tidy cppcheck clang-format git shellcheck)
+}
 
-say() { printf '%s\n' "$*" >&2; }
+say() {
+    progress_clear
+    printf '%s\n' "$*" >&2
+}
 
 # Functions to call when the script ends, however it ends: the last one added runs first.
 exit_handlers=()
@@ -32,7 +47,9 @@ at_exit() {
     trap 'exit 143' TERM
 }
 run_exit_handlers() {
-    exit_status=$?  # for the handlers: whether the script is failing
+    # shellcheck disable=SC2034 # for the handlers: whether the script is failing
+    exit_status=$?
+    progress_clear
     local handler
     for handler in "${exit_handlers[@]}"; do
         "$handler" || true
@@ -44,9 +61,11 @@ has_terminal() { { : </dev/tty; } 2>/dev/null; }
 
 # Installs whichever of the given Debian packages are missing, all in one go: as root
 # directly, otherwise through sudo (which asks for the password on the terminal if it needs
-# one). Where that cannot work, it stops with one line that names every missing package.
+# one). Where that cannot work, it stops with one line that names every missing package, a
+# command to copy, however long. apt's own messages go to a log, shown if it fails; its
+# progress shows meanwhile.
 need_packages() {
-    command -v dpkg-query >/dev/null || return 0  # not Debian: trust the machine
+    command -v dpkg-query >/dev/null || return 0 # not Debian: trust the machine
     local missing=() p
     for p in "$@"; do
         case " ${missing[*]} " in *" $p "*) continue ;; esac
@@ -67,50 +86,191 @@ need_packages() {
         fi
         sudo=(sudo)
     fi
-    say "Installing ${missing[*]} ..."
-    [ ${#sudo[@]} -eq 0 ] || sudo -n true 2>/dev/null || say "(sudo asks for your password)"
-    local log
-    log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-apt.XXXXXX")
-    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-    if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } \
-        >"$log" 2>&1; then
-        tail -n 20 "$log" >&2
-        say "$me: apt-get could not install ${missing[*]} (its whole output: $log)"
-        exit 1
+    if [ ${#missing[@]} -gt 1 ]; then
+        say "Installing these Debian packages and what they need (this takes a minute or two):"
+    else
+        say "Installing this Debian package and what it needs:"
     fi
+    fold -s -w $((progress_columns - 2)) <<<"${missing[*]}" | sed 's/^/  /' >&2
+    if [ ${#sudo[@]} -gt 0 ] && ! sudo -n true 2>/dev/null; then
+        say "(sudo asks for your password)"
+        sudo -v || { say "$me: sudo did not let the packages be installed"; exit 1; }
+    fi
+    local log started=$SECONDS count
+    log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-apt.XXXXXX")
+    # apt's messages to the log, its status lines (APT::Status-Fd) to the progress.
+    # shellcheck disable=SC2016 # the inner shell's variables
+    local apt=("${sudo[@]}" sh -c 'exec 3>&1 >>"$1" 2>&1; shift; exec "$@"' apt "$log"
+        env DEBIAN_FRONTEND=noninteractive
+        apt-get -o DPkg::Lock::Timeout=600 -o APT::Status-Fd=3)
+    progress --now "Updating the package lists ..."
+    "${apt[@]}" update | follow_apt "Updating the package lists" >/dev/null || apt_failed "$log"
+    progress --now "Installing ..."
+    count=$("${apt[@]}" install -y --no-install-recommends "${missing[@]}" |
+        follow_apt "Installing") || apt_failed "$log"
     rm -f "$log"
+    say "Installed in $((SECONDS - started)) s ($count packages)."
 }
 
-# The build folder of each preset in CMakePresets.json.
-preset_folder() {
-    case $1 in
-        default) echo "$root/build" ;;
-        *) echo "$root/build-$1" ;;
-    esac
+# The end of a failed need_packages: the end of apt's messages, and where the rest are.
+apt_failed() { # log
+    tail -n 20 "$1" >&2
+    say "$me: apt-get could not install the packages (its whole output: $1)"
+    exit 1
+}
+
+# Where a path is, for messages: from the project's folder when it is inside.
+shown_path() { echo "${1#"$root"/}"; }
+
+# The value that a configure preset gives a cache variable, macros expanded, as
+# `cmake --preset NAME -N` lists them (without configuring anything).
+preset_variable() { # preset variable
+    (cd "$root" && cmake --preset "$1" -N) |
+        sed -n "s/^  $2\\(:[A-Z]*\\)\\{0,1\\}=\"\\(.*\\)\"\$/\\2/p"
 }
 
 # Configures the preset's build folder, every time, so that the preset's settings hold
-# whatever ran there before; sets $build to it. CMake's messages go to configure.log.
+# whatever ran there before; sets $build to the folder, as CMake reports it. CMake's messages
+# go to configure.log in it; its warnings show too.
 configure_preset() {
     local preset=$1
-    (cd "$root" && cmake --list-presets) | grep -q "^ *\"$preset\"" ||
-        { say "$me: no preset \"$preset\" in CMakePresets.json (cmake --list-presets shows them)"; exit 2; }
-    build=$(preset_folder "$preset")
-    mkdir -p "$build"
-    (cd "$root" && cmake --preset "$preset") >"$build/configure.log" ||
-        { say "$me: CMake could not configure the $preset preset (see $build/configure.log)"; exit 1; }
+    (cd "$root" && cmake --list-presets) | grep -q "^ *\"$preset\"" || {
+        say "$me: no preset \"$preset\" in CMakePresets.json (cmake --list-presets shows them)"
+        exit 2
+    }
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-configure.XXXXXX")
+    progress --now "Configuring the $preset preset ..."
+    if ! (cd "$root" && cmake --preset "$preset") >"$log" 2>"$log.errors"; then
+        cat "$log.errors" >>"$log"
+        rm -f "$log.errors"
+        progress_clear
+        tail -n 30 "$log" >&2
+        say "$me: CMake could not configure the $preset preset (its whole output: $log)"
+        exit 1
+    fi
+    build=$(sed -n 's/^-- Build files have been written to: //p' "$log" | tail -n 1)
+    [ -d "$build" ] || { say "$me: CMake named no build folder for the $preset preset"; exit 1; }
+    if [ -s "$log.errors" ]; then
+        say "CMake's warnings:"
+        cat "$log.errors" >&2
+        cat "$log.errors" >>"$log"
+    fi
+    rm -f "$log.errors"
+    mv "$log" "$build/configure.log"
 }
 
 # Configures and builds the preset (its default targets, or those given). Compiler messages
-# show; the progress goes to build.log.
+# show; the progress shows as a percentage; the whole output goes to build.log.
 build_preset() {
     local preset=$1
     shift
     configure_preset "$preset"
-    local targets=()
+    local targets=() started=$SECONDS
     [ $# -eq 0 ] || targets=(--target "$@")
-    (cd "$root" && cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}") \
-        >"$build/build.log" || { say "$me: the $preset build failed (see above)"; exit 1; }
+    : >"$build/build.log"
+    progress --now "Building the $preset preset ..."
+    (cd "$root" && cmake --build --preset "$preset" --parallel "$(nproc)" "${targets[@]}") 2>&1 |
+        follow_build "$build/build.log" "Building the $preset preset" || {
+        say "$me: the $preset build failed: its errors are above," \
+            "its whole output in $(shown_path "$build")/build.log"
+        exit 1
+    }
+    say "Built the $preset preset in $(shown_path "$build")/ ($((SECONDS - started)) s)."
+}
+
+# Runs the preset's tests (after build_preset), each test's own time limit holding and this
+# one for a test that has none, with their progress, each failure's output in full, and a
+# summary by group (CTest label) that ends with the line "N passed, N failed[, N skipped]".
+# Fails if any test fails. With CTest's own listing or verbose options among the arguments,
+# CTest's own output instead.
+test_preset() { # preset [CTest arguments...]
+    local preset=$1
+    shift
+    local ctest=(ctest --preset "$preset" --parallel "$(nproc)" --timeout 120)
+    local arg
+    for arg in "$@"; do
+        case $arg in
+            -N | --show-only* | -V | -VV | --verbose | --extra-verbose | --debug)
+                (cd "$root" && "${ctest[@]}" "$@")
+                return
+                ;;
+        esac
+    done
+    local testing="$build/Testing"
+    local results="$testing/results.xml" ended="$testing/results.tsv"
+    mkdir -p "$testing"
+    rm -f "$results"
+    (cd "$root" && ctest --preset "$preset" --show-only=json-v1) >"$testing/tests.json"
+    cmake -DTESTS="$testing/tests.json" -DLABELS="$testing/labels.tsv" \
+        -P "$root/scripts/lib/test_labels.cmake"
+
+    # CTest's own messages, kept back: what it says about the tests, the summary says better.
+    local started=$SECONDS status=0 errors="$testing/ctest-errors.log"
+    (cd "$root" && "${ctest[@]}" --output-junit "$results" "$@" 2>"$errors") |
+        tee "$testing/ctest.log" | follow_ctest "$ended" || status=$?
+    grep -v '^Errors while running CTest$' "$errors" >&2 || true
+    if ! grep -q '<testcase ' "$results" 2>/dev/null; then
+        tail -n 20 "$testing/ctest.log" >&2
+        say "$me: CTest ran no tests (status $status)"
+        say "(its output: $(shown_path "$testing")/ctest.log)"
+        exit 1
+    fi
+    local report=0
+    awk -f "$root/scripts/lib/test_report.awk" -v seconds=$((SECONDS - started)) \
+        -v whole_log="$(shown_path "$testing")/Temporary/LastTest.log" \
+        "$testing/labels.tsv" "$ended" "$results" || report=$?
+    [ "$status" -eq 0 ] && [ "$report" -eq 0 ]
+}
+
+# Reads CTest's output: a line for each test that ends becomes the progress ("Tests: 57 of
+# 144 run, 1 failed"), a test that fails is named at once, and each ended test goes to the
+# file given as NAME<TAB>RESULT, RESULT as CTest words it ("Passed", "***Timeout" ...).
+follow_ctest() { # file
+    local file=$1 line='' part='' status total='?' done=0 failed=0 skipped=0
+    local started=$SECONDS name result
+    local pattern='^ *([0-9]+)/([0-9]+) Test +#[0-9]+: (.+) \.+ *(.*[^ ]) +([0-9.]+) sec$'
+    tests_progress() {
+        local text="Tests: $done of $total run, $failed failed"
+        [ "$skipped" -eq 0 ] || text+=", $skipped skipped"
+        progress "$text ($((SECONDS - started)) s)"
+    }
+    : >"$file"
+    progress --now "Tests: starting ..."
+    while true; do
+        status=0
+        IFS= read -r -t 1 part || status=$?
+        line+=$part
+        if [ "$status" -gt 128 ]; then # no whole line within a second: the clock goes on
+            if progress_on_terminal && [ "$done" -gt 0 ]; then tests_progress; fi
+            continue
+        fi
+        [ "$status" -eq 0 ] || [ -n "$line" ] || break
+        if [[ $line =~ $pattern ]]; then
+            total=${BASH_REMATCH[2]}
+            name=${BASH_REMATCH[3]}
+            result=${BASH_REMATCH[4]}
+            done=$((done + 1))
+            printf '%s\t%s\n' "$name" "$result" >>"$file"
+            case $result in
+                Passed) ;;
+                *Skipped* | *Disabled*) skipped=$((skipped + 1)) ;;
+                *)
+                    failed=$((failed + 1))
+                    progress_clear
+                    # The name without the parameter's name that CTest adds to it again.
+                    name=${name%%  # GetParam() = *}
+                    result=${result#\*\*\*}
+                    fold -w "$progress_columns" >&2 \
+                        <<<"FAILED: $name ($result, ${BASH_REMATCH[5]} s)"
+                    ;;
+            esac
+            tests_progress
+        fi
+        line=''
+        [ "$status" -eq 0 ] || break
+    done
+    progress_clear
 }
 
 # Stops a process that the script started: asks it to end, then makes it.
@@ -125,39 +285,45 @@ stop_process() {
     wait "$pid" 2>/dev/null || true
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY and XAUTHORITY: only clients that
-# have its random cookie may connect. Stopped when the script ends. The screen is larger than
-# the window, so full-screen mode can be seen to change it.
+# Starts a private X server (lib/with-x-server) for the rest of the script, with a screen of
+# XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) if set, and exports DISPLAY and XAUTHORITY for it: only
+# clients that have its random cookie may connect. Stopped when the script ends.
 start_xserver() {
     xserver_folder=$(mktemp -d "${TMPDIR:-/tmp}/iluminacao-xserver.XXXXXX")
     at_exit stop_xserver
-    local cookie
-    cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    # The server takes every cookie in its file, whatever display it is filed under.
-    : >"$xserver_folder/server-cookie"
-    xauth -q -f "$xserver_folder/server-cookie" add :0 MIT-MAGIC-COOKIE-1 "$cookie"
-    mkfifo "$xserver_folder/display"
-    Xvfb -displayfd 3 -auth "$xserver_folder/server-cookie" -nolisten tcp \
-        -screen 0 "${XVFB_SCREEN:-1280x1024x24}" \
-        3>"$xserver_folder/display" >"$xserver_folder/Xvfb.log" 2>&1 &
+    # The server is held by a command that tells where it is, then waits to be ended.
+    local told="$xserver_folder/told" screen=()
+    [ -z "${XVFB_SCREEN:-}" ] || screen=(--screen "$XVFB_SCREEN")
+    mkfifo "$told"
+    exec {xserver_told}<>"$told"
+    # shellcheck disable=SC2016 # the inner shell's variables
+    "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
+        sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1" && exec sleep infinity' \
+        x-server "$told" </dev/null {xserver_told}<&- &
     xserver_pid=$!
-    local number
-    if ! read -r -t 10 number <"$xserver_folder/display"; then
-        cat "$xserver_folder/Xvfb.log" >&2
-        say "$me: Xvfb did not start (its messages are above)"
+    # Two lines, the display and the authority file; a read that times out keeps what it read,
+    # which the next one completes.
+    local told_lines=() line='' part status tenths
+    for ((tenths = 0; tenths < 300 && ${#told_lines[@]} < 2; tenths++)); do
+        part='' status=0
+        IFS= read -r -t 0.1 part <&"$xserver_told" || status=$?
+        line+=$part
+        if [ "$status" -eq 0 ]; then
+            told_lines+=("$line")
+            line=''
+        elif ! kill -0 "$xserver_pid" 2>/dev/null; then
+            break
+        fi
+    done
+    exec {xserver_told}<&-
+    if [ ${#told_lines[@]} -lt 2 ]; then
+        say "$me: no private X server (its messages, if any, are above)"
         exit 1
     fi
-    export XAUTHORITY="$xserver_folder/Xauthority"
-    : >"$XAUTHORITY"
-    xauth -q -f "$XAUTHORITY" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie"
-    export DISPLAY=":$number"
+    export DISPLAY=${told_lines[0]} XAUTHORITY=${told_lines[1]}
 }
 
 stop_xserver() {
-    if [ "${exit_status:-0}" -ne 0 ] && [ -s "${xserver_folder:-}/Xvfb.log" ]; then
-        say "Xvfb's messages:"
-        cat "$xserver_folder/Xvfb.log" >&2
-    fi
     if [ -n "${xserver_pid:-}" ]; then
         stop_process "$xserver_pid"
         xserver_pid=

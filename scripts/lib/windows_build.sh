@@ -1,20 +1,17 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # root, me and build are common.sh's
 # The Windows build, shared by scripts/windows and scripts/bench --windows: the packages it
-# needs, freeglut for Windows built once from Debian's source package, the cross-built program
-# (and the benchmarks' programs) in build-windows/, and the check of the DLLs it imports.
-# Sourced after common.sh, not run.
+# needs, freeglut for Windows built once from Debian's source package where the windows preset
+# looks for it, the cross-build (the windows preset: the program and the benchmarks' programs)
+# and the check of the DLLs that the .exe imports. Sourced after common.sh, not run.
 
-windows_build="$root/build-windows"
-freeglut_prefix="$windows_build/freeglut"
-freeglut_work="$windows_build/freeglut-source"
-toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 mingw=x86_64-w64-mingw32
-windows_bench_targets=(minimal_window minimal_triangle frame_bench_windows)
 
-# The cross compiler and the source-package tools; Wine, and the Mesa and X libraries that
-# wine only recommends: without them it has no OpenGL.
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev wine wine64
-    libgl1 libgl1-mesa-dri libxi6 libxinerama1 libxrandr2)
+# The cross compiler and the source-package tools; icoutils, which makes the .exe's icon and
+# reads its resources back in the tests, and xmllint, which reads its manifest there; Wine,
+# and the Mesa and X libraries that wine only recommends: without them it has no OpenGL.
+# shellcheck disable=SC2034 # for the scripts' need_packages
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev icoutils libxml2-utils wine
+    wine64 libgl1 libgl1-mesa-dri libxi6 libxinerama1 libxrandr2)
 
 # DLLs that come with Windows itself. Anything else (libstdc++-6, libgcc_s_seh-1,
 # libwinpthread-1, freeglut) would have to be shipped beside the .exe.
@@ -43,7 +40,19 @@ private_apt() {
         -o APT::Sandbox::User="$(id -un)" "$@"
 }
 
+# freeglut for Windows, built with the windows preset's toolchain file and installed where its
+# FreeGLUT_DIR points (PREFIX/lib/cmake/FreeGLUT), with its sources and build beside it in
+# PREFIX-source/; once, unless PREFIX is removed.
 build_freeglut() {
+    local config toolchain
+    config=$(preset_variable windows FreeGLUT_DIR)
+    toolchain=$(preset_variable windows CMAKE_TOOLCHAIN_FILE)
+    freeglut_prefix=${config%/lib/cmake/FreeGLUT}
+    freeglut_work="$freeglut_prefix-source"
+    if [ -z "$config" ] || [ "$freeglut_prefix" = "$config" ] || [ -z "$toolchain" ]; then
+        fail "$me: the windows preset should set FreeGLUT_DIR (PREFIX/lib/cmake/FreeGLUT)" \
+            "and a toolchain file"
+    fi
     local stamp="$freeglut_prefix/built-from"
     if [ -f "$stamp" ]; then
         say "freeglut for Windows: $(cat "$stamp"), already built"
@@ -78,17 +87,15 @@ build_freeglut() {
     say "freeglut for Windows: built in $((SECONDS - started)) s"
 }
 
-# The program, and the benchmarks' programs for Windows (bench/: the minimal programs that its
-# start-up is compared with, and the frame benchmark), which scripts/bench --windows runs.
-build_program() {
-    local log="$windows_build/build.log"
-    mkdir -p "$windows_build"
-    : >"$log"
-    logged "$log" cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DFreeGLUT_DIR="$freeglut_prefix/lib/cmake/FreeGLUT" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DILUMINACAO_WERROR=ON -DILUMINACAO_BENCH=ON "$@"
-    logged "$log" cmake --build "$windows_build" --parallel "$(nproc)" \
-        --target all "${windows_bench_targets[@]}"
+# The windows preset, freeglut first: the program, and the benchmarks' programs for Windows
+# (bench/: the minimal programs that its start-up is compared with, and the frame benchmark),
+# which scripts/bench --windows runs; then the check of the .exe's DLLs. Sets $windows_build
+# to the preset's build folder.
+build_windows() {
+    build_freeglut
+    build_preset windows
+    windows_build=$build
+    check_imports "$windows_build/iluminacao.exe"
 }
 
 # Fails if the .exe imports a DLL that is not part of Windows.
@@ -101,6 +108,7 @@ check_imports() {
         name=${dll%.[dD][lL][lL]}
         [[ " ${system_dlls[*]} " == *" ${name^^} "* ]] || foreign+=("$dll")
     done
-    say "$(basename "$exe") imports ${dlls[*]}"
+    progress_clear
+    fold -s -w "$progress_columns" <<<"$(basename "$exe") imports ${dlls[*]}" >&2
     [ ${#foreign[@]} -eq 0 ] || fail "$(basename "$exe") needs DLLs that Windows lacks: ${foreign[*]}"
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "support/scene_numbers.h"
+
 namespace {
 
 const double kPi = 3.14159265358979323846;
@@ -19,16 +21,6 @@ Colour operator+(const Colour &a, const Colour &b) { return {a.r + b.r, a.g + b.
 Colour operator*(const Colour &a, const Colour &b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 Colour operator*(double k, const Colour &a) { return {k * a.r, k * a.g, k * a.b}; }
 double Clamped(double v) { return std::min(1.0, std::max(0.0, v)); }
-
-// The cube as it should be, face by face in the order the program draws them.
-const std::array<Face, kFaceCount> kFaces = {{
-    {{0, 0, 1}, {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}},
-    {{0, 0, -1}, {{{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}}},
-    {{0, 1, 0}, {{{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}}},
-    {{0, -1, 0}, {{{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}}},
-    {{1, 0, 0}, {{{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}}},
-    {{-1, 0, 0}, {{{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}}},
-}};
 
 // A turn about +y, the right-handed way glRotate turns.
 struct Turn {
@@ -98,8 +90,6 @@ int NormalAxis(const Vec3 &n) { return n.x != 0 ? 0 : n.y != 0 ? 1 : 2; }
 
 }  // namespace
 
-const Face &CubeFace(int face) { return kFaces[face]; }
-
 std::string FaceName(int face) {
     static const char *const names[kFaceCount] = {"front (+z)",  "back (-z)",  "top (+y)",
                                                   "bottom (-y)", "right (+x)", "left (-x)"};
@@ -135,9 +125,10 @@ std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeI
     for (size_t i = 0; i < cubes.size(); ++i) {
         turns.push_back(TurnOf(cubes[i].angle_degrees));
         for (int f = 0; f < kFaceCount; ++f) {
-            const Vec3 normal = turns[i].Apply(kFaces[f].normal);
+            const Vec3 normal = turns[i].Apply(scene::kCubeFaces[f].normal);
             for (int k = 0; k < 4; ++k) {
-                const Vec3 position = cubes[i].centre + turns[i].Apply(kFaces[f].corners[k]);
+                const Vec3 position =
+                    cubes[i].centre + turns[i].Apply(scene::kCubeFaces[f].corners[k]);
                 corner_colours[i][f][k] = LitVertex(setup, current, position, normal);
             }
         }
@@ -162,7 +153,7 @@ std::vector<ModelPixel> ModelFrame(const Camera &camera, const std::vector<CubeI
                 nearest = e.t;
                 // Perspective-correct interpolation gives a point of the face the weights it has
                 // in its triangle in the face's own plane.
-                const Face &face = kFaces[e.face];
+                const Face &face = scene::kCubeFaces[e.face];
                 const int drop = NormalAxis(face.normal);
                 std::array<double, 3> best_w{};
                 const int *best = nullptr;

@@ -57,12 +57,11 @@ const int kFaceCount = 6;
 std::string FaceName(int face);
 
 // A face of the cube of edge 2 centred at the origin: its outward normal and its corners in
-// drawing order, wound counter-clockwise seen from outside.
+// drawing order, wound counter-clockwise seen from outside (the scene's, scene::kCubeFaces).
 struct Face {
     Vec3 normal;
     std::array<Vec3, 4> corners;
 };
-const Face &CubeFace(int face);
 
 // What the model sees at one pixel: which cube and face (-1 for the background) and the colour
 // smooth shading gives there.

@@ -5,11 +5,13 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 std::string TemporaryDirectory() {
     char pattern[] = "/tmp/iluminacao-test-XXXXXX";
@@ -82,4 +84,13 @@ pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &envi
     }
     if (own_group) setpgid(pid, pid);  // as the child does: whichever runs first, it holds
     return pid;
+}
+
+bool WaitUntil(const std::function<bool()> &done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }

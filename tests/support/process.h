@@ -1,8 +1,10 @@
-// Starting other programs for the tests and the benchmarks, and cleaning up after them.
+// Starting other programs for the tests and the benchmarks, cleaning up after them, and waiting
+// for what they do.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,3 +28,6 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string> &changes
 pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &environment,
             const std::string &out, const std::string &err, int pass_fd = -1,
             bool own_group = false);
+
+// Calls done() every few milliseconds until it returns true (true) or the time is up (false).
+bool WaitUntil(const std::function<bool()> &done, double seconds = 5);

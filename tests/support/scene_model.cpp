@@ -6,20 +6,9 @@
 
 #include "app/app_state.h"
 
+using namespace scene;
+
 namespace {
-
-const Camera kCamera = {90.0, static_cast<double>(kSceneWidth) / kSceneHeight, kSceneWidth,
-                        kSceneHeight};
-const Vec3 kNearCentre = {1, 0, -5}, kFarCentre = {-1, 2, -8};
-
-const Colour kDefaultGlobalAmbient = {0.2, 0.2, 0.2};
-const Colour kDim = {0.24725, 0.1995, 0.07};
-const Colour kWhite = {1, 1, 1};
-const Colour kBlack = {0, 0, 0};
-const Colour kLightDiffuse = {0.75164, 0.60648, 0.22648};
-const Colour kLightSpecular = {0.626281, 0.555802, 0.366065};
-const Vec3 kLight0 = {3, 3, 0}, kLight1 = {-3, -3, 0};
-const double kDiffuseShininess = 51, kSpecularShininess = 11;
 
 // llvmpipe cuts each quad v0 v1 v2 v3 into v0 v1 v2 and v0 v2 v3; the other cut puts the
 // specular frames up to 12/255 off.
@@ -32,19 +21,19 @@ std::string CubeName(int cube) { return cube == 0 ? "nearer cube" : "farther cub
 LightingSetup SetupFor(int mode, int flag, bool specular_ran) {
     LightingSetup setup;
     setup.lighting = mode != ModoAmbiente;
-    setup.global_ambient = specular_ran ? kDim : kDefaultGlobalAmbient;
-    setup.material_specular = specular_ran ? kWhite : kBlack;
+    setup.global_ambient = specular_ran ? kDimAmbient : kDefaultGlobalAmbient;
+    setup.material_specular = specular_ran ? kMaterialSpecular : kNone;
     setup.shininess = mode == ModoEspecular ? kSpecularShininess : kDiffuseShininess;
-    const Colour ambient = flag != 0 ? kWhite : kDim;
-    const Colour specular = mode == ModoEspecular ? kLightSpecular : kBlack;
-    setup.lights = {{ambient, kLightDiffuse, specular, kLight0},
-                    {ambient, kLightDiffuse, specular, kLight1}};
+    const Colour ambient = flag != 0 ? kWhite : kDimAmbient;
+    const Colour specular = mode == ModoEspecular ? kLightSpecular : kNone;
+    setup.lights = {{ambient, kLightDiffuse, specular, kLight0Position},
+                    {ambient, kLightDiffuse, specular, kLight1Position}};
     return setup;
 }
 
 std::vector<ModelPixel> SceneModel(double angle_degrees, const LightingSetup &setup, int stride) {
-    const std::vector<CubeInstance> cubes = {{kNearCentre, angle_degrees},
-                                             {kFarCentre, angle_degrees}};
+    const std::vector<CubeInstance> cubes = {{kNearCubeCentre, angle_degrees},
+                                             {kFarCubeCentre, angle_degrees}};
     return ModelFrame(kCamera, cubes, kCubeColour, setup, kQuadSplit, stride);
 }
 
@@ -72,17 +61,17 @@ std::vector<char> Interior(const std::vector<ModelPixel> &model) {
     // First along each row, then down each column of the rows' answers.
     std::vector<char> across(model.size(), 0), inside(model.size(), 0);
     const int *part = parts.data();
-    for (int i = kReach; i < kSceneWidth * kSceneHeight - kReach; ++i) {
-        const int x = i % kSceneWidth;
-        if (x < kReach || x >= kSceneWidth - kReach) continue;
+    for (int i = kReach; i < kWidth * kHeight - kReach; ++i) {
+        const int x = i % kWidth;
+        if (x < kReach || x >= kWidth - kReach) continue;
         bool same = true;
         for (int d = -kReach; d <= kReach; ++d) same = same && part[i + d] == part[i];
         across[i] = same ? 1 : 0;
     }
-    for (int i = kReach * kSceneWidth; i < (kSceneHeight - kReach) * kSceneWidth; ++i) {
+    for (int i = kReach * kWidth; i < (kHeight - kReach) * kWidth; ++i) {
         bool same = true;
         for (int d = -kReach; d <= kReach; ++d) {
-            const int j = i + d * kSceneWidth;
+            const int j = i + d * kWidth;
             same = same && across[j] != 0 && part[j] == part[i];
         }
         inside[i] = same ? 1 : 0;
@@ -116,12 +105,12 @@ Comparison Compare(const Image &frame, const std::vector<ModelPixel> &model,
     for (const Part &part : parts) {
         if (part.off == 0) continue;
         const size_t i = part.worst_at;
-        result.failures.push_back(
-            PartName(model[i]) + ": " + std::to_string(part.off) + " of " +
-            std::to_string(part.compared) + " pixels differ by more than " +
-            std::to_string(kTolerance) + "/255; worst at (" + std::to_string(i % kSceneWidth) +
-            ", " + std::to_string(i / kSceneWidth) + "): frame " + ToString(frame.pixels[i]) +
-            ", equation " + ToString(To8Bits(model[i].colour)));
+        result.failures.push_back(PartName(model[i]) + ": " + std::to_string(part.off) + " of " +
+                                  std::to_string(part.compared) + " pixels differ by more than " +
+                                  std::to_string(kTolerance) + "/255; worst at (" +
+                                  std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) +
+                                  "): frame " + ToString(frame.pixels[i]) + ", equation " +
+                                  ToString(To8Bits(model[i].colour)));
     }
     return result;
 }

@@ -1,6 +1,6 @@
-// The program's scene as it should look: its window, camera, cubes and lights written out here on
-// purpose, the lighting state that a run of modes leaves, and a frame judged against the lighting
-// model part by part, away from the edges.
+// The program's scene as it should look (its numbers in support/scene_numbers.h): the lighting
+// state that a run of modes leaves, and a frame judged against the lighting model part by part,
+// away from the edges.
 #pragma once
 
 #include <array>
@@ -9,9 +9,7 @@
 
 #include "support/image.h"
 #include "support/lighting_model.h"
-
-const int kSceneWidth = 700, kSceneHeight = 500;
-const Colour kCubeColour = {0.5, 0.3, 0.0};
+#include "support/scene_numbers.h"
 
 // Of the order of piglit's tolerance; Mesa and the model agree within 1.
 const int kTolerance = 3;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "support/program.h"
+#include "support/geometry.h"
 
 enum class WindowManagerKind {
     kOpenbox,  // ready after its --startup command

@@ -126,8 +126,6 @@ Geometry OpenedWithoutWindowManager() {
     return {kFrameBorder, kFrameBorder + kTitleBar, 700, 500};
 }
 
-std::string LineEnd() { return TestingTheWindowsBuild() ? "\r\n" : "\n"; }
-
 bool WindowsKeepsTheKey(KeySym key) {
     return TestingTheWindowsBuild() && (key == XK_Alt_L || key == XK_Alt_R || key == XK_F10);
 }

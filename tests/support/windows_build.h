@@ -13,7 +13,6 @@
 //   table in startup_test.cpp;
 // - the command-line options that freeglut's Windows back end reads otherwise: the table of
 //   command lines in command_line_test.cpp;
-// - the line ends of what the toolkit prints: LineEnd() below;
 // - the keys that Windows keeps for itself, which the storm leaves out: WindowsKeepsTheKey()
 //   (the storm itself does not run against the Windows build yet: README, "Windows").
 // Everything else is the same check on both builds.
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/program.h"
 
 // Whether the tests start the Windows build, and the .exe's path if so.
@@ -81,10 +81,6 @@ Geometry OpenedWithoutWindowManager();
 // jwm, which places the window clear of its panel too but tells it so, Down brings it back to
 // where it opened. Down's tests under icewm say so instead of running.
 extern const char kMovedWithoutTellingWine[];
-
-// How the program's C runtime ends a line that it writes to the terminal: "\n", or under
-// Windows "\r\n", which its C runtime writes for each "\n" of a text.
-std::string LineEnd();
 
 // Whether Windows takes the key for its own keyboard interface of the window, in the Windows
 // build: the toolkit hands Alt, alone or with another key, and F10 to Windows' default

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,14 @@ void WriteAuthority(const std::string &path) {
 }
 
 const PrivateXServer *test_server = nullptr;
+
+int IgnoreXError(Display *display, XErrorEvent *error) {
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error in the test process, ignored: %s (request %d)\n", text,
+                 error->request_code);
+    return 0;
+}
 
 }  // namespace
 
@@ -122,3 +131,8 @@ void PrivateXServer::UseInThisProcess() const {
 
 const PrivateXServer *TestXServer() { return test_server; }
 void SetTestXServer(const PrivateXServer *server) { test_server = server; }
+
+Display *OpenDisplay() {
+    XSetErrorHandler(IgnoreXError);
+    return XOpenDisplay(nullptr);
+}

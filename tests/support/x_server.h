@@ -3,6 +3,7 @@
 // running side by side never share one.
 #pragma once
 
+#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <string>
@@ -31,3 +32,8 @@ class PrivateXServer {
 // when it only lists the tests).
 const PrivateXServer *TestXServer();
 void SetTestXServer(const PrivateXServer *server);
+
+// Opens $DISPLAY for a test. An X error, such as asking about a window that has just closed,
+// is printed and ignored instead of ending the test process: the calls that fail return no
+// data, and the tests' own checks say what went wrong.
+Display *OpenDisplay();

@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, newPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld, play } from './support/clock.mjs';
-import { compare, outlineDifference, outlineMisses, tolerance } from './support/compare.mjs';
+import { compare, outlineDifference, outlineMisses, scaleDown, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
 import { desktopTool, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -85,6 +85,41 @@ describe('the frames count as on the desktop', { concurrency: true }, () => {
       } finally {
         await page.close();
       }
+    });
+  }
+});
+
+// On a screen of two device pixels to the CSS pixel, the drawing buffer has the device's
+// pixels and the same frame on them: brought back to CSS pixels (each 2 x 2 block's mean), it
+// is the frame drawn at one device pixel to the CSS pixel, away from the faces' edges.
+describe('at a device pixel ratio of 2, the same frames on four times the pixels', { concurrency: true }, () => {
+  const ratio = 2;
+  const shown = ['flat (ambient mode)', 'diffuse first, white ambient', 'specular after diffuse'];
+  for (const { name, steps } of cases.filter((c) => shown.includes(c.name))) {
+    test(name, async (t) => {
+      const reference = desktopFrame(desktopTool(), steps);
+      const frameAtRatio = async (deviceScaleFactor) => {
+        const page = await newPage(browser);
+        const seen = watch(page);
+        try {
+          await page.setViewport({ width: 800, height: 600, deviceScaleFactor });
+          await openHeld(page, server.url);
+          const { frame } = await play(page, steps);
+          assert.deepEqual(seen.errors, []);
+          return frame;
+        } finally {
+          await page.close();
+        }
+      };
+      const [sharp, plain] = await Promise.all([frameAtRatio(ratio), frameAtRatio(1)]);
+      assert.deepEqual([sharp.width, sharp.height], [700 * ratio, 500 * ratio], 'the drawing buffer');
+      const scaled = scaleDown(sharp, ratio);
+      const desktop = await reference;
+      assert.deepEqual(outlineMisses(scaled, plain, desktop.outline).misses, [], 'the cubes stand elsewhere');
+      const result = compare(scaled, plain, desktop.parts);
+      t.diagnostic(`mean difference ${result.mean.toFixed(4)}/255, largest ${result.largest}/255`);
+      assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
+      assert.ok(result.onCubes > 15000, `only ${result.onCubes} pixels on the cubes compared`);
     });
   }
 });

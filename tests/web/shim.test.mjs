@@ -10,6 +10,7 @@ import { launch, newPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
+import { assertMessageShown, sight } from './support/sight.mjs';
 
 // Pieces of the emulation's shader generator in index.js, each changed into valid shader text
 // that the mending does not expect.
@@ -33,7 +34,7 @@ let browser;
 let stockScript;
 before(async () => {
   server = await serve(site());
-  browser = await launch();
+  browser = await launch({ languages: 'pt-BR' });
   stockScript = await readFile(join(site(), 'index.js'), 'utf8');
 });
 after(async () => {
@@ -42,7 +43,7 @@ after(async () => {
 });
 
 // Opens the page with index.js as given, draws 10 flat frames, presses d and lets the program
-// run on. Returns the draw calls made after d, the page's message and the console's errors.
+// run on. Returns the draw calls made after d, what the page shows and the console's errors.
 async function pressDWith(script) {
   const page = await newPage(browser);
   const seen = watch(page);
@@ -61,11 +62,7 @@ async function pressDWith(script) {
       window.__clock.runTo(20);
       return window.__clock.draws();
     });
-    const shown = await page.evaluate(() => ({
-      canvas: !document.getElementById('canvas').hidden,
-      message: document.getElementById('estado').hidden ? null : document.getElementById('estado').textContent,
-    }));
-    return { drawn: after - before, ...shown, errors: seen.errors };
+    return { drawn: after - before, sight: await page.evaluate(sight), errors: seen.errors };
   } finally {
     await page.close();
   }
@@ -73,19 +70,18 @@ async function pressDWith(script) {
 
 describe('the mended shader text', { concurrency: true }, () => {
   test('as built, d lights the cubes', async () => {
-    const result = await pressDWith(stockScript);
-    assert.deepEqual(result, { drawn: 20, canvas: true, message: null, errors: [] });
+    const { drawn, sight: { canvas, message }, errors } = await pressDWith(stockScript);
+    assert.deepEqual({ drawn, canvas, message, errors }, { drawn: 20, canvas: true, message: null, errors: [] });
   });
 
   for (const { name, stock, other, expected } of changes) {
     test(`another text for ${name} stops the program with an error on the page`, async (t) => {
       assert.equal(stockScript.split(stock).length, 2, `index.js has not once ${stock}`);
       const result = await pressDWith(stockScript.replace(stock, other));
-      t.diagnostic(`${result.message} / console: ${result.errors.join(' / ')}`);
+      t.diagnostic(`${result.sight.message} / console: ${result.errors.join(' / ')}`);
       assert.equal(result.drawn, 0, 'lit cubes were drawn');
-      assert.equal(result.canvas, false, 'the canvas is still shown');
-      assert.match(result.message ?? '', /^Erro: .*cannot draw this faithfully/);
-      assert.match(result.message, expected, 'the message names the text it did not find');
+      assertMessageShown(result.sight, /^Erro: .*cannot draw this faithfully/);
+      assert.match(result.sight.message, expected, 'the message names the text it did not find');
       assert.ok(result.errors.length > 0, 'nothing on the console');
     });
   }

@@ -1,10 +1,10 @@
 // The page's weight and its time to first frame, as a first visit meets them.
 //   node page_bench.mjs [RUNS]      (scripts/web --bench)
-// Weight: the bytes of index.html, index.js and index.wasm, as they are and gzipped (level 9,
-// as a web host may serve them). First frame: from the start of the navigation to the first
-// animation frame after the program's first frame was drawn, which is when the browser paints
-// it; each run in a fresh browser context, so nothing comes from a cache. Served from
-// 127.0.0.1, so the network adds nothing: on the web the download comes on top.
+// Weight: the bytes of index.html, icon.png, index.js and index.wasm, as they are and gzipped
+// (level 9, as a web host may serve them; a PNG gains little). First frame: from the start of
+// the navigation to the end of the rendering update that shows the program's first frame; each
+// run in a fresh browser context, so nothing comes from a cache. Served from 127.0.0.1, so the
+// network adds nothing: on the web the download comes on top.
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -13,7 +13,7 @@ import { site } from '../support/paths.mjs';
 import { serve } from '../support/server.mjs';
 
 const runs = Number(process.argv[2] ?? 15);
-const files = ['index.html', 'index.js', 'index.wasm'];
+const files = ['index.html', 'icon.png', 'index.js', 'index.wasm'];
 
 let raw = 0;
 let gzipped = 0;
@@ -27,12 +27,31 @@ for (const file of files) {
 console.log(`${'page'.padEnd(11)} ${String(raw).padStart(7)} bytes, gzipped ${String(gzipped).padStart(6)}`);
 
 // Records, in the page, when the program asked for its WebGL context (in main, once index.js
-// and index.wasm are in), when it made its first draw call and the animation frame after it.
+// and index.wasm are in), when it made its first draw call, and when the browser had updated
+// the rendering with that frame: after the animation frame that the draw call was made in, or
+// after the next one for a draw call made outside any.
 const watchFirstFrame = () => {
   const { getContext } = HTMLCanvasElement.prototype;
   HTMLCanvasElement.prototype.getContext = function (...a) {
     window.__context ??= performance.now();
     return getContext.apply(this, a);
+  };
+  const request = window.requestAnimationFrame;
+  let inFrame = false;
+  window.requestAnimationFrame = (callback) =>
+    request.call(window, (time) => {
+      inFrame = true;
+      try {
+        callback(time);
+      } finally {
+        inFrame = false;
+      }
+    });
+  // A message posted in an animation frame is taken once the rendering it belongs to is done.
+  const afterRendering = () => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => (window.__painted = performance.now());
+    channel.port2.postMessage(0);
   };
   const gl = WebGLRenderingContext.prototype;
   const { drawElements } = gl;
@@ -40,7 +59,8 @@ const watchFirstFrame = () => {
     const result = drawElements.apply(this, a);
     if (window.__drawn === undefined) {
       window.__drawn = performance.now();
-      requestAnimationFrame(() => (window.__painted = performance.now()));
+      if (inFrame) afterRendering();
+      else request.call(window, afterRendering);
     }
     return result;
   };
@@ -60,7 +80,12 @@ try {
     await page.goto(server.url);
     await page.waitForFunction(() => window.__painted !== undefined, { timeout: 60000 });
     const times = await page.evaluate(() => [
-      Math.max(...performance.getEntriesByType('resource').map((r) => r.responseEnd)),
+      Math.max(
+        ...performance
+          .getEntriesByType('resource')
+          .filter((r) => /\/index\.(js|wasm)$/.test(r.name))
+          .map((r) => r.responseEnd),
+      ),
       window.__context,
       window.__drawn,
       window.__painted,

@@ -17,14 +17,19 @@
 #include "app/frame.h"
 #include "app/keyboard.h"
 #include "support/lighting_model.h"
+#include "support/scene_numbers.h"
 #include "support/test_window.h"
 
 namespace {
 
-// The scene as the program sets it up, written out here on purpose (as in the lit-frame tests).
-const int kWidth = 700, kHeight = 500;
-const Camera kCamera = {90.0, 700.0 / 500.0, kWidth, kHeight};
-const Vec3 kNearCentre = {1, 0, -5}, kFarCentre = {-1, 2, -8};
+using scene::kCamera;
+using scene::kHeight;
+using scene::kWidth;
+
+// The cubes as the program places them, both turned by the angle.
+std::vector<CubeInstance> Cubes(double angle) {
+    return {{scene::kNearCubeCentre, angle}, {scene::kFarCubeCentre, angle}};
+}
 
 // Each pixel sampled at 3 x 3 points: the middle one is the pixel's centre, and the pixel is on
 // the cubes' outline when the points do not all fall on the cubes or all on the background.
@@ -33,8 +38,7 @@ const int kSamples = 3;
 std::vector<char> Outline(double angle) {
     const Camera fine = {kCamera.fovy_degrees, kCamera.aspect, kSamples * kWidth,
                          kSamples * kHeight};
-    const std::vector<ModelPixel> model =
-        ModelFrame(fine, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2);
+    const std::vector<ModelPixel> model = ModelFrame(fine, Cubes(angle), {}, {}, Diagonal::k0To2);
     std::vector<char> outline(static_cast<size_t>(kWidth) * kHeight, 0);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -56,7 +60,7 @@ std::vector<char> Outline(double angle) {
 // One byte a pixel: 0 for the background, else 1 + cube * faces + face; plus 128 on the outline.
 void SaveParts(double angle, const std::string &path) {
     const std::vector<ModelPixel> model =
-        ModelFrame(kCamera, {{kNearCentre, angle}, {kFarCentre, angle}}, {}, {}, Diagonal::k0To2);
+        ModelFrame(kCamera, Cubes(angle), {}, {}, Diagonal::k0To2);
     const std::vector<char> outline = Outline(angle);
     std::ofstream out(path, std::ios::binary);
     out << "P5\n" << kWidth << " " << kHeight << "\n255\n";

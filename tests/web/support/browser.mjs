@@ -25,8 +25,10 @@ export function findChromium() {
   throw new Error(`no Chromium on PATH (looked for ${names.join(', ')}): scripts/web installs it`);
 }
 
-// A browser with a profile of its own, removed when it closes.
-export async function launch() {
+// A browser with a profile of its own, removed when it closes; `args`, more of Chromium's
+// switches; `languages`, the reader's languages in order (as Accept-Language has them, e.g.
+// 'fr,pt-BR'), which headless Chromium takes from --accept-lang (it leaves --lang aside).
+export async function launch({ args: more = [], languages } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'iluminacao-chromium-'));
   const args = [
     '--use-angle=swiftshader',
@@ -36,6 +38,8 @@ export async function launch() {
     '--disable-component-update',
     '--disable-sync',
     '--window-size=1024,768',
+    ...(languages ? [`--accept-lang=${languages}`] : []),
+    ...more,
   ];
   // Chromium's sandbox refuses to start as root; as anyone else it stays on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -1,15 +1,24 @@
 import { patience } from './browser.mjs';
 
-// The page's clock in the test's hands: installed before the page's own scripts run, it holds
-// back every timer and animation frame the program asks for, and runs them one at a time when
-// the test says. Each of the program's callbacks draws one frame, which starts with a clear,
-// so the test knows which frame is on the canvas: frame n shows the cubes at n - 1 degrees.
+// The page's animation frames in the test's hands: installed before the page's own scripts run,
+// it holds back every animation frame callback that the page asks for, and runs them one at a
+// time when the test says. The program's loop takes a step in each animation frame, drawing
+// one frame that starts with a clear, so the test knows which frame is on the canvas: frame n
+// shows the cubes at n - 1 degrees. Timers run as the browser runs them, counted: the program
+// should set none of its own.
 const script = () => {
   const queue = [];
   let frames = 0;
   let draws = 0;
-  window.setTimeout = (callback, _delay, ...args) => queue.push(() => callback(...args));
+  let timers = 0;
   window.requestAnimationFrame = (callback) => queue.push(() => callback(performance.now()));
+  for (const name of ['setTimeout', 'setInterval']) {
+    const set = window[name];
+    window[name] = function (...a) {
+      timers += 1;
+      return set.apply(this, a);
+    };
+  }
   const gl = WebGLRenderingContext.prototype;
   const { clear, drawArrays, drawElements } = gl;
   gl.clear = function (...a) { frames += 1; return clear.apply(this, a); };
@@ -19,6 +28,7 @@ const script = () => {
   window.__clock = {
     frames: () => frames,
     draws: () => draws,
+    timers: () => timers,
     pending: () => queue.length,
     // Runs held callbacks until frame n has been drawn whole, or none is left.
     runTo(n) {
@@ -71,10 +81,13 @@ export async function openRunning(page, url) {
   await page.waitForFunction(() => window.__frames > 0, { timeout: patience });
 }
 
+// Holds the clock of the pages that the tab opens from now on.
+export const holdClock = (page) => page.evaluateOnNewDocument(script);
+
 // Opens the page with the clock held, and waits until the program has started (its first
 // callbacks are waiting), so that key presses reach its handlers.
 export async function openHeld(page, url) {
-  await page.evaluateOnNewDocument(script);
+  await holdClock(page);
   await page.goto(url);
   const deadline = Date.now() + patience;
   while (!(await page.evaluate(() => window.__clock.pending() > 0))) {

@@ -101,3 +101,28 @@ export function outlineMisses(frame, reference, outline) {
   }
   return { onOutline, misses };
 }
+
+// The frame drawn at `factor` device pixels to the CSS pixel, brought back to CSS pixels: each
+// factor x factor block of pixels becomes its mean, rounded.
+export function scaleDown(frame, factor) {
+  const width = frame.width / factor;
+  const height = frame.height / factor;
+  if (!Number.isInteger(width) || !Number.isInteger(height)) {
+    throw new Error(`a ${frame.width} x ${frame.height} frame has no whole ${factor} x ${factor} blocks`);
+  }
+  const rgb = new Uint8Array(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      for (let k = 0; k < 3; k++) {
+        let sum = 0;
+        for (let dy = 0; dy < factor; dy++) {
+          for (let dx = 0; dx < factor; dx++) {
+            sum += frame.rgb[((y * factor + dy) * frame.width + x * factor + dx) * 3 + k];
+          }
+        }
+        rgb[(y * width + x) * 3 + k] = Math.round(sum / (factor * factor));
+      }
+    }
+  }
+  return { width, height, rgb };
+}

@@ -1,36 +1,14 @@
 // The desktop build's frame for the same steps, drawn by the program's own code in a window on
-// an X server of its own (Xvfb, started here for this one frame), with which cube face each
-// pixel shows.
+// an X server of its own (Xvfb, started by scripts/lib/with-x-server for this one frame), with
+// which cube face each pixel shows.
 import { spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-// Starts Xvfb on a free display number and resolves to { display, stop() }.
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
-      stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
-    });
-    let said = '';
-    let log = '';
-    xvfb.stderr.on('data', (d) => (log += d));
-    xvfb.once('error', (e) => reject(new Error(`cannot start Xvfb: ${e.message}`)));
-    xvfb.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it was ready: ${log}`)));
-    xvfb.stdio[3].on('data', (d) => {
-      said += d;
-      if (!said.includes('\n')) return;
-      const stopped = new Promise((done) => xvfb.once('exit', done));
-      resolve({
-        display: `:${said.trim()}`,
-        stop: () => {
-          xvfb.kill();
-          return stopped;
-        },
-      });
-    });
-  });
-}
+// Runs a command on an X server of its own, reachable only with its cookie, ended with it.
+const withXServer = fileURLToPath(new URL('../../../scripts/lib/with-x-server', import.meta.url));
 
 function run(program, args, env) {
   return new Promise((resolve, reject) => {
@@ -61,11 +39,11 @@ function parseNetpbm(buffer) {
 // crosses the pixel.
 export async function desktopFrame(tool, steps) {
   const folder = await mkdtemp(join(tmpdir(), 'iluminacao-desktop-'));
-  const x = await startXvfb();
   try {
     const framePath = join(folder, 'frame.ppm');
     const partsPath = join(folder, 'parts.pgm');
-    await run(tool, [framePath, partsPath, ...steps.map((s) => (typeof s === 'number' ? String(s) : `key=${s}`))], { ...process.env, DISPLAY: x.display });
+    const stepArgs = steps.map((s) => (typeof s === 'number' ? String(s) : `key=${s}`));
+    await run(withXServer, ['--', tool, framePath, partsPath, ...stepArgs], process.env);
     const frame = parseNetpbm(await readFile(framePath));
     const parts = parseNetpbm(await readFile(partsPath));
     return {
@@ -74,7 +52,6 @@ export async function desktopFrame(tool, steps) {
       outline: parts.data.map((v) => v >> 7),
     };
   } finally {
-    await x.stop();
     await rm(folder, { recursive: true, force: true });
   }
 }

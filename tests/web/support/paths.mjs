@@ -1,9 +1,10 @@
-// Where scripts/web puts what the tests use: the built page, and the desktop reference tool.
+// Where scripts/web puts what the tests use: the built page, and the desktop reference tool;
+// and the project's root.
 import { existsSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const build = process.env.ILUMINACAO_WEB_BUILD ?? join(root, 'build-web');
 
 function built(path) {

@@ -1,0 +1,50 @@
+# The groups of the tests, for the summary that scripts/test prints: from CTest's list of the
+# tests (ctest --show-only=json-v1), a line "LABEL<TAB>NAME" for each label of each test, in
+# CTest's order, and "-<TAB>NAME" for a test with none.
+#
+#   cmake -DTESTS=tests.json -DLABELS=labels.tsv -P scripts/lib/test_labels.cmake
+cmake_minimum_required(VERSION 3.20)
+
+# The indices of a JSON array, as a list (none for an empty one).
+function(json_indices variable array)
+  string(JSON length LENGTH "${array}")
+  set(indices "")
+  if(length GREATER 0)
+    math(EXPR last "${length} - 1")
+    foreach(index RANGE ${last})
+      list(APPEND indices ${index})
+    endforeach()
+  endif()
+  set(${variable} "${indices}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${TESTS}" json)
+string(JSON tests GET "${json}" tests)
+json_indices(test_indices "${tests}")
+set(lines "")
+foreach(index IN LISTS test_indices)
+  # Each test's own object, read once from the whole list: the rest reads that alone.
+  string(JSON test GET "${tests}" ${index})
+  string(JSON name GET "${test}" name)
+  string(JSON properties ERROR_VARIABLE no_properties GET "${test}" properties)
+  set(labels "")
+  if(NOT no_properties)
+    json_indices(property_indices "${properties}")
+    foreach(property IN LISTS property_indices)
+      string(JSON property_name GET "${properties}" ${property} name)
+      if(property_name STREQUAL "LABELS")
+        string(JSON values GET "${properties}" ${property} value)
+        json_indices(value_indices "${values}")
+        foreach(value IN LISTS value_indices)
+          string(JSON label GET "${values}" ${value})
+          string(APPEND labels "${label}\t${name}\n")
+        endforeach()
+      endif()
+    endforeach()
+  endif()
+  if(labels STREQUAL "")
+    set(labels "-\t${name}\n")
+  endif()
+  string(APPEND lines "${labels}")
+endforeach()
+file(WRITE "${LABELS}" "${lines}")

@@ -1,0 +1,110 @@
+// The program built with the generic platform (src/platform/generic.cpp), as for a system whose
+// GLUT is not X11's: its own code makes no X call (Generic.MakesNoXCallOfItsOwn checks its
+// symbols) and leaves the window to the toolkit alone. Run here on X all the same, it opens its
+// window, draws, answers the keys, covers the screen on Up under a window manager and ends on
+// Esc, as the build for X11 does.
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/geometry.h"
+#include "support/image.h"
+#include "support/keys.h"
+#include "support/look.h"
+#include "support/process.h"
+#include "support/program.h"
+#include "support/window_manager.h"
+#include "support/x_server_test.h"
+
+namespace {
+
+class GenericProgram : public XServerTest {
+  protected:
+    void TearDown() override {
+        program_.reset();
+        window_manager_.reset();
+        XServerTest::TearDown();
+    }
+
+    // Starts the generic build and gives its window the keyboard, once it draws.
+    void Start() {
+        program_ = std::make_unique<Program>(Command{{ILUMINACAO_GENERIC_PATH}, {}});
+        window_ = ShownWindow(*program_);
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(Focus(display_, window_));
+        CaptureLaterFrame(display_, window_, 1);
+    }
+
+    // Presses the keys and returns what the window shows once they have taken effect.
+    Look After(const std::vector<KeySym> &keys) {
+        PressKeys(display_, keys);
+        return LookAt(CaptureLaterFrame(display_, window_));
+    }
+
+    Geometry Now() { return WindowGeometry(display_, window_); }
+
+    // Whether the window comes to the geometry and stays there while frames go on.
+    bool Settles(const Geometry &expected) {
+        WaitUntil([&] { return Now() == expected; });
+        CaptureLaterFrame(display_, window_);
+        return Now() == expected;
+    }
+
+    // Esc, then the end: status 0 and not a word on the terminal over the whole run.
+    void ExpectEscEndsQuietly() {
+        PressKeys(display_, {XK_Escape});
+        EXPECT_EQ(program_->WaitForExit(), 0);
+        EXPECT_EQ(program_->Stdout(), "");
+        EXPECT_EQ(program_->Stderr(), "");
+    }
+
+    std::unique_ptr<WindowManager> window_manager_;
+    std::unique_ptr<Program> program_;
+    Window window_ = 0;
+};
+
+TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Now(), (Geometry{0, 0, 700, 500})) << ToString(Now());
+
+    const Image frame = CaptureLaterFrame(display_, window_, 1);
+    EXPECT_NE(CaptureLaterFrame(display_, window_, 1).pixels, frame.pixels)
+        << "the cubes do not turn";
+
+    const struct {
+        std::string what;
+        std::vector<KeySym> keys;
+        Shown shown;
+    } steps[] = {
+        {"at start-up", {}, Shown::kFlat}, {"d", {XK_d}, Shown::kDiffuse},
+        {"e", {XK_e}, Shown::kSpecular},   {"1", {XK_1}, Shown::kSpecularWhite},
+        {"a", {XK_a}, Shown::kFlat},
+    };
+    for (const auto &step : steps) {
+        EXPECT_TRUE(Shows(After(step.keys), step.shown)) << "after " << step.what;
+    }
+    ExpectEscEndsQuietly();
+}
+
+TEST_F(GenericProgram, UpCoversTheScreenUnderOpenbox) {
+    window_manager_ = std::make_unique<WindowManager>(display_);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const Geometry screen = ScreenGeometry(display_);
+    EXPECT_TRUE(Shows(After({XK_d, XK_1}), Shown::kDiffuseWhite));
+
+    PressKeys(display_, {XK_Up});
+    EXPECT_TRUE(Settles(screen)) << "after Up: " << ToString(Now());
+    EXPECT_TRUE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"));
+    const Look look = After({});
+    EXPECT_EQ(look.width, screen.width);
+    EXPECT_EQ(look.height, screen.height);
+    EXPECT_TRUE(FillsTheWindow(look));
+    EXPECT_TRUE(Shows(look, Shown::kDiffuseWhite));
+    ExpectEscEndsQuietly();
+}
+
+}  // namespace
