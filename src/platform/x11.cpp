@@ -49,27 +49,29 @@ int larguraPedida = 0, alturaPedida = 0;
 // shown, managed (WM_STATE), its frame's extents given where the window manager gives them, and
 // all of that unchanged for a while. A window manager may frame, border and move the window
 // after the toolkit has seen it mapped (fluxbox's border, awesome's move clear of its bar, some
-// 15 ms later). It is looked at every few milliseconds until then, and for no longer than the
-// maximum; Up and Down wait for it. With no window manager the window is where it was asked to
-// be, at once.
+// 15 ms later). It is looked at every few milliseconds until then, for no longer than the
+// maximum, and Down waits for it. With no window manager the window is where it was asked to
+// be, at once. The window manager's full screen before then stops the look until the window is
+// out of it again, where the window manager puts it back: the steps it takes on its way into
+// full screen are not where the window opened (icewm takes the frame away first). A window
+// that the program itself makes cover the screen, where the window manager has no full screen
+// of its own, does so once the look is over.
 using Relogio = std::chrono::steady_clock;
 const unsigned int IntervaloDeObservacao = 5;  // ms
 const auto Calmaria = std::chrono::milliseconds(100);
 const auto EsperaMaxima = std::chrono::seconds(2);
 bool aberturaTomada = false;
-bool observando = false;
+bool observando = false;   // a look is set on a timer
+bool emTelaCheia = false;  // the look is stopped there
 Relogio::time_point inicioDaObservacao, ultimaMudanca;
 
 // What the window manager has done with the window so far, as last seen.
 struct Acolhida {
-    bool pronta;   // shown and, under a window manager, managed with its frame's extents known
-    bool gerente;  // under a window manager
-    int x, y;      // the corner that a request names
-    bool operator!=(const Acolhida &o) const {
-        return pronta != o.pronta || gerente != o.gerente || x != o.x || y != o.y;
-    }
+    bool pronta;  // shown and, under a window manager, managed with its frame's extents known
+    int x, y;     // the corner that a request names
+    bool operator!=(const Acolhida &o) const { return pronta != o.pronta || x != o.x || y != o.y; }
 };
-Acolhida vista{false, false, 0, 0};
+Acolhida vista{false, 0, 0};
 
 // Down waits for the window manager to leave full screen, in steps of a millisecond or so, for
 // at most this many steps.
@@ -265,56 +267,58 @@ void CantoDaMoldura(const Janela &j, int *x, int *y) {
 
 Acolhida OQueOGerenteFez(const Janela &j) {
     XWindowAttributes atributos;
-    const bool mostrada =
-        XGetWindowAttributes(j.display, j.janela, &atributos) && atributos.map_state == IsViewable;
-    Acolhida a{mostrada, GerenteRoda(j), 0, 0};
-    if (mostrada && a.gerente) {
-        a.pronta = TemPropriedade(j, "WM_STATE") &&
+    Acolhida a{XGetWindowAttributes(j.display, j.janela, &atributos) &&
+                   atributos.map_state == IsViewable && TemPropriedade(j, "WM_STATE") &&
                    (TemPropriedade(j, "_NET_FRAME_EXTENTS") ||
-                    !Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_FRAME_EXTENTS"));
-    }
+                    !Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_FRAME_EXTENTS")),
+               0, 0};
     CantoDaMoldura(j, &a.x, &a.y);
     return a;
-}
-
-void TomaAbertura(const Acolhida &a) {
-    aberturaTomada = true;
-    xAbertura = a.x;
-    yAbertura = a.y;
 }
 
 // One look at the new window: true once where it opened is taken.
 bool ObservaAbertura(const Janela &j) {
     if (aberturaTomada) return true;
-    // Full screen before the look is over, by a rule of the window manager's or at the user's
-    // hand: where the window was just before, if the window manager had finished with it by
-    // then, and otherwise the corner asked for.
-    if (EstaEmTelaCheia(j)) {
+    if (!GerenteRoda(j)) {  // where it was asked to be
         aberturaTomada = true;
-        if (vista.pronta) TomaAbertura(vista);
         return true;
     }
     const Relogio::time_point agora = Relogio::now();
+    if (GerenteFazTelaCheia(j) && EstaEmTelaCheia(j)) {
+        emTelaCheia = true;
+        return false;
+    }
+    if (emTelaCheia) {  // out of it again: the look starts over
+        emTelaCheia = false;
+        inicioDaObservacao = agora;
+        ultimaMudanca = agora;
+    }
     const Acolhida a = OQueOGerenteFez(j);
     if (a != vista) {
         vista = a;
         ultimaMudanca = agora;
     }
-    if (a.pronta && (!a.gerente || agora - ultimaMudanca >= Calmaria)) {
-        TomaAbertura(a);
-    } else if (agora - inicioDaObservacao >= EsperaMaxima) {
-        TomaAbertura(a);  // the best there is
+    // Past the maximum, the place seen last is the best there is. A window that covers the
+    // screen (a rule of the window manager's) opened at the corner asked for.
+    if ((a.pronta && agora - ultimaMudanca >= Calmaria) ||
+        agora - inicioDaObservacao >= EsperaMaxima) {
+        aberturaTomada = true;
+        if (!CobreATela(j)) {
+            xAbertura = a.x;
+            yAbertura = a.y;
+        }
     }
     return aberturaTomada;
 }
 
 void AgendaObservacao();
 
+// The look on its timer, until where the window opened is taken or the window is full screen.
 void Observa(int) {
     observando = false;
     const Janela j = JanelaAtual();
     if (j.display == nullptr || j.janela == None) return;
-    if (!ObservaAbertura(j)) AgendaObservacao();
+    if (!ObservaAbertura(j) && !emTelaCheia) AgendaObservacao();
 }
 
 void AgendaObservacao() {
@@ -341,7 +345,9 @@ void PoeEmTelaCheia(const Janela &j) {
 }
 
 bool CumpreTelaCheia(const Janela &j) {
-    if (!EstaEmTelaCheia(j)) PoeEmTelaCheia(j);
+    if (EstaEmTelaCheia(j)) return true;
+    if (!GerenteFazTelaCheia(j) && !ObservaAbertura(j)) return false;
+    PoeEmTelaCheia(j);
     return true;
 }
 
@@ -362,6 +368,12 @@ bool CumpreJanelaInicial(const Janela &j) {
             return false;
         }
     }
+    // Where the window opened, if the look was not over when it went full screen: from where
+    // the window manager has put it back.
+    if (!ObservaAbertura(j) && tentativasDeSair < MaximoDeTentativas) {
+        ++tentativasDeSair;
+        return false;
+    }
     XMoveResizeWindow(j.display, j.janela, xAbertura, yAbertura,
                       static_cast<unsigned int>(larguraPedida),
                       static_cast<unsigned int>(alturaPedida));
@@ -381,16 +393,13 @@ void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int alt
     XFlush(j.display);
     inicioDaObservacao = Relogio::now();
     ultimaMudanca = inicioDaObservacao;
-    if (!ObservaAbertura(j)) AgendaObservacao();
+    if (!ObservaAbertura(j) && !emTelaCheia) AgendaObservacao();
 }
 
 bool CumprePedido(Pedido pedido, bool primeiroPasso) {
     const Janela j = JanelaAtual();
     if (j.display == nullptr || j.janela == None) return true;
     if (primeiroPasso) tentativasDeSair = 0;
-    // Up and Down wait until where the window opened is known: full screen before then would
-    // move the window from under the look.
-    if (!ObservaAbertura(j)) return false;
     const bool feito = pedido == Pedido::TelaCheia ? CumpreTelaCheia(j) : CumpreJanelaInicial(j);
     XFlush(j.display);
     return feito;
