@@ -211,16 +211,12 @@ void WindowManager::WaitUntilItFramesAWindow() {
 void WindowManager::End(int signal) {
     if (pid_ == -1) return;
     kill(-pid_, signal);
-    // fluxbox and Window Maker talk to the X server from their SIGTERM handlers, and hang for
-    // good when the signal comes while they wait for an answer: whatever of the group is left
-    // once the screen is unmanaged, or after a while, is killed.
-    bool ended = false;
-    WaitUntil(
-        [&] {
-            ended = ended || waitpid(pid_, nullptr, WNOHANG) == pid_;
-            return ended && !WindowManagerRuns(display_);
-        },
-        kEndSeconds);
+    // Not a word to the X server until it has ended: fluxbox and Window Maker talk to the server
+    // from their SIGTERM handlers, and hang for good when the signal comes while they wait for
+    // an answer, perhaps holding the server to themselves. Whatever is left of the group once
+    // the process started has ended, or after a while, is killed.
+    const bool ended =
+        WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, kEndSeconds);
     kill(-pid_, SIGKILL);
     if (!ended) waitpid(pid_, nullptr, 0);
     pid_ = -1;
