@@ -13,6 +13,7 @@ string(STRIP "${CMAKE_MATCH_2}" licence)      # the permission notice and the di
 string(REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " licence "${licence}")
 set(ILUMINACAO_LICENCE_TEXT " ${licence}")
+set(ILUMINACAO_NAME "${CPACK_ILUMINACAO_NAME}")
 configure_file("${source}/data/debian/copyright.in" "${work}/copyright" @ONLY)
 
 # The change log: the release's date in RFC 5322 form, with its day of the week.

@@ -1,25 +1,18 @@
 # What a user installs besides the program, and the packages that carry it all (CPack): on
 # Linux the manual page, the icon and the AppStream metadata, packed as a Debian package
 # (scripts/package builds and checks it); on Windows a zip with the program, the keys and the
-# licence.
-
-# The project's own details, for the packages, the manual page and the metadata. The version
-# is the project's (project() in CMakeLists.txt); the date is that release's: cutting a
-# release sets both (README, "Install it").
-set(ILUMINACAO_RELEASE_DATE 2026-12-22)
-set(ILUMINACAO_HOMEPAGE "https://c-seed-2691bcab.example/iluminacao")
-set(ILUMINACAO_PICTURES "${ILUMINACAO_HOMEPAGE}/docs")  # the README's pictures, from docs/
-set(ILUMINACAO_MAINTAINER
-    "the Iluminação authors <maintainers@users.noreply.c-seed-2691bcab.example>")
-# Reverse DNS of the project's domain, as AppStream wants ('-' is not allowed in it).
-# appstreamcli notes that it does not know the top-level domain: .example, until the project
-# has a public home; change the homepage, the maintainer's address and this together.
-set(ILUMINACAO_APPSTREAM_ID example.c_seed_2691bcab.iluminacao)
-set(ILUMINACAO_SUMMARY "Demonstration of fixed-function OpenGL lighting, one term at a time")
+# licences (scripts/package --windows). The project's details come from cmake/Identity.cmake.
 
 if(UNIX AND NOT APPLE)
-  # The manual page: the version and date filled in, then compressed as Debian wants it
-  # (-n: no name or time stamp inside, so the same page gives the same bytes).
+  # The manual page: the details filled in, then compressed as Debian wants it (-n: no name or
+  # time stamp inside, so the same page gives the same bytes). The page is plain ASCII, its
+  # accented letters roff escapes: the name's too.
+  set(letters ç ã á é í ó ú â ê ô õ à)
+  set(escapes [,c] [~a] ['a] ['e] ['i] ['o] ['u] [^a] [^e] [^o] [~o] [`a])
+  set(ILUMINACAO_NAME_ROFF "${ILUMINACAO_NAME}")
+  foreach(letter escape IN ZIP_LISTS letters escapes)
+    string(REPLACE "${letter}" "\\${escape}" ILUMINACAO_NAME_ROFF "${ILUMINACAO_NAME_ROFF}")
+  endforeach()
   find_program(ILUMINACAO_GZIP gzip REQUIRED)
   configure_file(data/iluminacao.1.in iluminacao.1 @ONLY)
   add_custom_command(
@@ -38,31 +31,81 @@ if(UNIX AND NOT APPLE)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
   endforeach()
 
-  configure_file(data/iluminacao.metainfo.xml.in ${ILUMINACAO_APPSTREAM_ID}.metainfo.xml @ONLY)
+  # The metadata, named after its component id. AppStream 1.0 (Debian 13) names the developer
+  # in <developer id="..."><name>, as the template does, and deprecates <developer_name>, the
+  # only form that 0.16 (Debian 12) reads. A Debian package is built on the release that it is
+  # for, so the form follows the AppStream of the system that builds it, as its appstreamcli
+  # says; without appstreamcli, 0.16's form, which 1.0 still reads.
+  set(ILUMINACAO_APPSTREAM_VERSION "" CACHE STRING
+      "The AppStream version that the metadata is written for (empty: that of appstreamcli here, or 0.16 without it)")
+  set(appstream_version "${ILUMINACAO_APPSTREAM_VERSION}")
+  if(appstream_version STREQUAL "")
+    set(appstream_version 0.16)
+    find_program(ILUMINACAO_APPSTREAMCLI appstreamcli)
+    if(ILUMINACAO_APPSTREAMCLI)
+      execute_process(COMMAND "${ILUMINACAO_APPSTREAMCLI}" --version OUTPUT_VARIABLE output
+                      ERROR_QUIET)
+      if(output MATCHES "([0-9]+\\.[0-9]+(\\.[0-9]+)?)")
+        set(appstream_version "${CMAKE_MATCH_1}")
+      endif()
+    endif()
+  endif()
+  file(READ data/iluminacao.metainfo.xml.in metainfo)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/iluminacao.metainfo.xml.in)
+  if(appstream_version VERSION_LESS 1.0)
+    # Each <name> of the <developer> becomes a <developer_name>, with its language if it has one.
+    string(REGEX MATCH "[ ]*<developer [^>]*>.*</developer>\n" developer "${metainfo}")
+    string(REGEX MATCHALL "<name[^>]*>[^<]*</name>" names "${developer}")
+    set(developer_names "")
+    foreach(name IN LISTS names)
+      string(REGEX REPLACE "^<name([^>]*)>([^<]*)</name>$"
+                           "  <developer_name\\1>\\2</developer_name>\n" name "${name}")
+      string(APPEND developer_names "${name}")
+    endforeach()
+    string(REPLACE "${developer}" "${developer_names}" metainfo "${metainfo}")
+  endif()
+  file(CONFIGURE OUTPUT ${ILUMINACAO_APPSTREAM_ID}.metainfo.xml CONTENT "${metainfo}" @ONLY)
   install(FILES "${PROJECT_BINARY_DIR}/${ILUMINACAO_APPSTREAM_ID}.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 endif()
 
 set(CPACK_PACKAGE_NAME iluminacao)
-set(CPACK_PACKAGE_VENDOR "the Iluminação authors")
+set(CPACK_PACKAGE_VENDOR "${ILUMINACAO_AUTHORS}")
 set(CPACK_PACKAGE_CONTACT "${ILUMINACAO_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ILUMINACAO_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${ILUMINACAO_SUMMARY}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
 # Whatever the umask of whoever packs: directories as Debian wants them.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  # The program, the keys and the licence, in one folder (scripts/package --windows builds
-  # with CMAKE_INSTALL_BINDIR=., so that the .exe is there too). Text with Windows' line ends.
+  # The program, the keys and the licences, in one folder (scripts/package --windows builds
+  # with CMAKE_INSTALL_BINDIR=., so that the .exe is there too): the project's licence, and
+  # freeglut's, which is built into the .exe and asks for its notice in every copy.
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_PACKAGE_FILE_NAME "iluminacao-${PROJECT_VERSION}-windows")
-  configure_file(data/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
-  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES "${PROJECT_BINARY_DIR}/README.txt" "${PROJECT_BINARY_DIR}/LICENSE.txt"
-          DESTINATION .)
+  # Text as Notepad shows it right: Windows' line ends, and a byte-order mark to say UTF-8.
+  function(iluminacao_windows_text source name)  # [TEMPLATE]: fill in @VARIABLES@ first
+    set(source "${PROJECT_SOURCE_DIR}/${source}")
+    set(output "${PROJECT_BINARY_DIR}/windows/${name}")
+    file(READ "${source}" text)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                                   "${source}")
+    if(ARGN STREQUAL "TEMPLATE")
+      string(CONFIGURE "${text}" text @ONLY)
+    endif()
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    string(ASCII 239 187 191 byte_order_mark)
+    file(WRITE "${output}.new" "${byte_order_mark}${text}")
+    configure_file("${output}.new" "${output}" COPYONLY)  # rewritten only when it changes
+    install(FILES "${output}" DESTINATION .)
+  endfunction()
+  iluminacao_windows_text(data/README.txt README.txt TEMPLATE)
+  iluminacao_windows_text(LICENSE LICENSE.txt)
+  iluminacao_windows_text(data/LICENSE-freeglut.txt LICENSE-freeglut.txt)
 elseif(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # iluminacao_<version>_<architecture>.deb
@@ -70,11 +113,16 @@ elseif(UNIX AND NOT APPLE)
   # Read here rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which CPack escapes as XML.
   file(READ data/package-description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Depends from the libraries the program links
-  # CPack runs it once the files are staged: it adds the copyright and the change log that
-  # every Debian package carries, and that a plain install has no use for.
+  # CPack runs these once the files are staged: the program stripped as Debian strips its
+  # packages' programs, and the copyright and the change log that every Debian package
+  # carries, which a plain install has no use for.
   set(CPACK_ILUMINACAO_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+  set(CPACK_ILUMINACAO_NAME "${ILUMINACAO_NAME}")
   set(CPACK_ILUMINACAO_RELEASE_DATE "${ILUMINACAO_RELEASE_DATE}")
-  set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake")
+  set(CPACK_ILUMINACAO_STRIP "${CMAKE_STRIP}")
+  set(CPACK_ILUMINACAO_PROGRAMS "${CMAKE_INSTALL_BINDIR}/iluminacao")
+  set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/DebianStrip.cmake"
+                              "${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake")
 endif()
 
 include(CPack)

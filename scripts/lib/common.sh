@@ -23,8 +23,8 @@ source "$root/scripts/lib/progress.sh"
     # locales that they start the program in from the sources in the package locales. The
     # install tests read the installed translations with man and through GLib's and
     # AppStream's Python bindings.
-    test_packages=(xvfb xauth openbox icewm jwm twm locales man-db python3-gi
-        gir1.2-appstream-1.0)
+    test_packages=(xvfb xauth openbox icewm jwm twm fluxbox awesome fvwm wmaker locales man-db
+        python3-gi gir1.2-appstream-1.0)
     # Showing the program its keys and taking screenshots (scripts/run with no display).
     run_packages=(imagemagick xdotool)
     # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.

@@ -2,15 +2,18 @@
 // _NET_WM_STATE_FULLSCREEN where it offers one and otherwise a window that covers the screen,
 // and where the window opened. A window manager frames the window, and a request for a position
 // is for the frame's top-left corner (the window's gravity is the default, north-west): where
-// the window opened is kept as that corner. The toolkit's own full screen is never used here: it
-// toggles, by what the toolkit believes rather than by what the window is.
+// the window opened is kept as that corner, once the window manager has finished placing the
+// new window. The toolkit's own full screen is never used here: it toggles, by what the toolkit
+// believes rather than by what the window is.
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <initializer_list>
 
+#include "platform/glut.h"
 #include "platform/platform.h"
 #include "platform/window_system.h"
 
@@ -37,10 +40,38 @@ std::size_t ParaUtf8(const char *latin1, unsigned char (&utf8)[2 * TamanhoMaximo
     return n;
 }
 
-// The corner that a position request names, kept when the window was first shown, and the
-// drawable area's size asked for at start-up.
+// The corner that a position request names, where the window opened, and the drawable area's
+// size asked for at start-up.
 int xAbertura = 0, yAbertura = 0;
 int larguraPedida = 0, alturaPedida = 0;
+
+// Where the window opened is taken once the window manager has finished with the new window:
+// shown, managed (WM_STATE), its frame's extents given where the window manager gives them, and
+// all of that unchanged for a while. A window manager may frame, border and move the window
+// after the toolkit has seen it mapped (fluxbox's border, awesome's move clear of its bar, some
+// 15 ms later). It is looked at every few milliseconds until then, for no longer than the
+// maximum, and Down waits for it. With no window manager the window is where it was asked to
+// be, at once. The window manager's full screen before then stops the look until the window is
+// out of it again, where the window manager puts it back: the steps it takes on its way into
+// full screen are not where the window opened (icewm takes the frame away first). A window
+// that the program itself makes cover the screen, where the window manager has no full screen
+// of its own, does so once the look is over.
+using Relogio = std::chrono::steady_clock;
+const unsigned int IntervaloDeObservacao = 5;  // ms
+const auto Calmaria = std::chrono::milliseconds(100);
+const auto EsperaMaxima = std::chrono::seconds(2);
+bool aberturaTomada = false;
+bool observando = false;   // a look is set on a timer
+bool emTelaCheia = false;  // the look is stopped there
+Relogio::time_point inicioDaObservacao, ultimaMudanca;
+
+// What the window manager has done with the window so far, as last seen.
+struct Acolhida {
+    bool pronta;  // shown and, under a window manager, managed with its frame's extents known
+    int x, y;     // the corner that a request names
+    bool operator!=(const Acolhida &o) const { return pronta != o.pronta || x != o.x || y != o.y; }
+};
+Acolhida vista{false, 0, 0};
 
 // Down waits for the window manager to leave full screen, in steps of a millisecond or so, for
 // at most this many steps.
@@ -80,13 +111,29 @@ bool Contem(const Janela &j, Window dono, const char *propriedade, const char *a
     return contem;
 }
 
-// A window manager runs (it takes the root's map and configure requests) and it offers full
-// screen through _NET_WM_STATE. The properties alone could be left by one that has ended.
-bool GerenteFazTelaCheia(const Janela &j) {
+// A window manager runs: it takes the root's map and configure requests.
+bool GerenteRoda(const Janela &j) {
     XWindowAttributes atributos;
     return XGetWindowAttributes(j.display, j.raiz, &atributos) &&
-           (atributos.all_event_masks & SubstructureRedirectMask) != 0 &&
-           Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
+           (atributos.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// A window manager runs and it offers full screen through _NET_WM_STATE. The properties alone
+// could be left by one that has ended.
+bool GerenteFazTelaCheia(const Janela &j) {
+    return GerenteRoda(j) && Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
+}
+
+bool TemPropriedade(const Janela &j, const char *nome) {
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    const bool lida =
+        XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, nome, False), 0, 0, False,
+                           AnyPropertyType, &tipo, &formato, &quantos, &resto, &dados) == Success;
+    if (dados) XFree(dados);
+    return lida && tipo != None;
 }
 
 // The window's drawable area on the screen.
@@ -106,11 +153,12 @@ int AnotaErro(Display *, XErrorEvent *) {
 }
 
 // How far the window's top-left corner lies inside its frame's, the corner that a request
-// names. The window manager says how wide its frame is in _NET_FRAME_EXTENTS; where it does
-// not, the frame is the window's ancestor that is a child of the root (the window itself with
-// no window manager), counted inside its own border, as twm counts. Each is read in one
-// request, so that a frame moving meanwhile cannot tear the two corners apart. The ancestor is
-// the window manager's and could go at any moment: an error about it must not end the program.
+// names. A running window manager says how wide its frame is in _NET_FRAME_EXTENTS (one that
+// has ended leaves it behind); where it does not, the frame is the window's ancestor that is a
+// child of the root (the window itself with no window manager), counted inside its own border,
+// as twm counts. Each is read in one request, so that a frame moving meanwhile cannot tear the
+// two corners apart. The ancestor is the window manager's and could go at any moment: an error
+// about it must not end the program.
 void DesvioNaMoldura(const Janela &j, int *dx, int *dy) {
     *dx = 0;
     *dy = 0;
@@ -118,7 +166,8 @@ void DesvioNaMoldura(const Janela &j, int *dx, int *dy) {
     int formato = 0;
     unsigned long quantos = 0, resto = 0;
     unsigned char *dados = nullptr;
-    if (XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, "_NET_FRAME_EXTENTS", False),
+    if (GerenteRoda(j) &&
+        XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, "_NET_FRAME_EXTENTS", False),
                            0, 4, False, XA_CARDINAL, &tipo, &formato, &quantos, &resto,
                            &dados) == Success &&
         tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
@@ -169,31 +218,113 @@ void EnviaEstado(const Janela &j, long acao) {
                &evento);
 }
 
-// The title: the toolkit has put the Latin-1 bytes in WM_NAME and WM_ICON_NAME as STRING, right
-// for window managers that read only those; many read them as UTF-8 or prefer _NET_WM_NAME and
-// _NET_WM_ICON_NAME, in UTF-8, which get the same title too.
-void DefineTitulo(const Janela &j, const char *tituloLatin1) {
-    unsigned char utf8[2 * TamanhoMaximoDoTitulo];
-    const int tamanho = static_cast<int>(ParaUtf8(tituloLatin1, utf8));
+void EscreveNomesEmUtf8(const Janela &j, const unsigned char *utf8, int tamanho) {
     const Atom tipoUtf8 = XInternAtom(j.display, "UTF8_STRING", False);
     for (const char *nome : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
         XChangeProperty(j.display, j.janela, XInternAtom(j.display, nome, False), tipoUtf8, 8,
                         PropModeReplace, utf8, tamanho);
     }
-    // Written again after the UTF-8 names: some window managers look at _NET_WM_NAME only when
-    // WM_NAME changes, and the window is already shown.
-    XStoreName(j.display, j.janela, tituloLatin1);
 }
 
-// Whether the window covers the screen now, as the window system shows it.
-bool EstaEmTelaCheia(const Janela &j) {
-    if (GerenteFazTelaCheia(j))
-        return Contem(j, j.janela, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+// The title: the toolkit has put the Latin-1 bytes in WM_NAME and WM_ICON_NAME as STRING, right
+// for window managers that read only those; many prefer _NET_WM_NAME and _NET_WM_ICON_NAME, in
+// UTF-8, which get the same title too. The window is already shown, and window managers read
+// the names again as they change: some look at _NET_WM_NAME only when WM_NAME changes
+// (blackbox), so WM_NAME is written again after the UTF-8 names; Window Maker draws whichever
+// name changed last and reads WM_NAME as UTF-8, so the UTF-8 names are written last once more.
+void DefineTitulo(const Janela &j, const char *tituloLatin1) {
+    unsigned char utf8[2 * TamanhoMaximoDoTitulo];
+    const int tamanho = static_cast<int>(ParaUtf8(tituloLatin1, utf8));
+    EscreveNomesEmUtf8(j, utf8, tamanho);
+    XStoreName(j.display, j.janela, tituloLatin1);
+    EscreveNomesEmUtf8(j, utf8, tamanho);
+}
+
+// Whether the window's drawable area covers the whole screen.
+bool CobreATela(const Janela &j) {
     int x = 0, y = 0, largura = 0, altura = 0;
     AreaNaTela(j, &x, &y, &largura, &altura);
     const int tela = DefaultScreen(j.display);
     return x <= 0 && y <= 0 && x + largura >= DisplayWidth(j.display, tela) &&
            y + altura >= DisplayHeight(j.display, tela);
+}
+
+// Whether the window is full screen now, as the window system shows it.
+bool EstaEmTelaCheia(const Janela &j) {
+    if (GerenteFazTelaCheia(j))
+        return Contem(j, j.janela, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+    return CobreATela(j);
+}
+
+// The corner that a request for a position names, as the window is now.
+void CantoDaMoldura(const Janela &j, int *x, int *y) {
+    int xArea = 0, yArea = 0, largura = 0, altura = 0, dx = 0, dy = 0;
+    AreaNaTela(j, &xArea, &yArea, &largura, &altura);
+    DesvioNaMoldura(j, &dx, &dy);
+    *x = xArea - dx;
+    *y = yArea - dy;
+}
+
+Acolhida OQueOGerenteFez(const Janela &j) {
+    XWindowAttributes atributos;
+    Acolhida a{XGetWindowAttributes(j.display, j.janela, &atributos) &&
+                   atributos.map_state == IsViewable && TemPropriedade(j, "WM_STATE") &&
+                   (TemPropriedade(j, "_NET_FRAME_EXTENTS") ||
+                    !Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_FRAME_EXTENTS")),
+               0, 0};
+    CantoDaMoldura(j, &a.x, &a.y);
+    return a;
+}
+
+// One look at the new window: true once where it opened is taken.
+bool ObservaAbertura(const Janela &j) {
+    if (aberturaTomada) return true;
+    if (!GerenteRoda(j)) {  // where it was asked to be
+        aberturaTomada = true;
+        return true;
+    }
+    const Relogio::time_point agora = Relogio::now();
+    if (GerenteFazTelaCheia(j) && EstaEmTelaCheia(j)) {
+        emTelaCheia = true;
+        return false;
+    }
+    if (emTelaCheia) {  // out of it again: the look starts over
+        emTelaCheia = false;
+        inicioDaObservacao = agora;
+        ultimaMudanca = agora;
+    }
+    const Acolhida a = OQueOGerenteFez(j);
+    if (a != vista) {
+        vista = a;
+        ultimaMudanca = agora;
+    }
+    // Past the maximum, the place seen last is the best there is. A window that covers the
+    // screen (a rule of the window manager's) opened at the corner asked for.
+    if ((a.pronta && agora - ultimaMudanca >= Calmaria) ||
+        agora - inicioDaObservacao >= EsperaMaxima) {
+        aberturaTomada = true;
+        if (!CobreATela(j)) {
+            xAbertura = a.x;
+            yAbertura = a.y;
+        }
+    }
+    return aberturaTomada;
+}
+
+void AgendaObservacao();
+
+// The look on its timer, until where the window opened is taken or the window is full screen.
+void Observa(int) {
+    observando = false;
+    const Janela j = JanelaAtual();
+    if (j.display == nullptr || j.janela == None) return;
+    if (!ObservaAbertura(j) && !emTelaCheia) AgendaObservacao();
+}
+
+void AgendaObservacao() {
+    if (observando) return;
+    observando = true;
+    glutTimerFunc(IntervaloDeObservacao, Observa, 0);
 }
 
 // Full screen: asked of the window manager with an explicit add, never a toggle; with none,
@@ -214,18 +345,33 @@ void PoeEmTelaCheia(const Janela &j) {
 }
 
 bool CumpreTelaCheia(const Janela &j) {
-    if (!EstaEmTelaCheia(j)) PoeEmTelaCheia(j);
+    if (EstaEmTelaCheia(j)) return true;
+    if (!GerenteFazTelaCheia(j) && !ObservaAbertura(j)) return false;
+    PoeEmTelaCheia(j);
     return true;
 }
 
 // Down in full screen under a window manager: the window manager is asked to leave, and the
-// window is moved only once it has, since a move it receives while it still restores the window
-// may be lost or misread. A window manager that keeps the window full screen (a tiling one, say)
-// gets the move after a while all the same.
-bool CumpreJanelaInicial(const Janela &j, bool primeiroPasso) {
-    if (primeiroPasso) tentativasDeSair = 0;
-    if (GerenteFazTelaCheia(j) && EstaEmTelaCheia(j) && tentativasDeSair < MaximoDeTentativas) {
-        if (tentativasDeSair++ == 0) EnviaEstado(j, RemoveEstado);
+// window is moved only once it has, its state and its geometry both: a move that it receives
+// while it still restores the window may be lost or misread (fvwm, within a millisecond of
+// leaving, puts the frame where the window should go and the title bar off the screen). A
+// window manager that keeps the window full screen (a tiling one, say) gets the move after a
+// while all the same.
+bool CumpreJanelaInicial(const Janela &j) {
+    if (GerenteFazTelaCheia(j) && tentativasDeSair < MaximoDeTentativas) {
+        if (EstaEmTelaCheia(j)) {
+            if (tentativasDeSair++ == 0) EnviaEstado(j, RemoveEstado);
+            return false;
+        }
+        if (tentativasDeSair > 0 && CobreATela(j)) {
+            ++tentativasDeSair;
+            return false;
+        }
+    }
+    // Where the window opened, if the look was not over when it went full screen: from where
+    // the window manager has put it back.
+    if (!ObservaAbertura(j) && tentativasDeSair < MaximoDeTentativas) {
+        ++tentativasDeSair;
         return false;
     }
     XMoveResizeWindow(j.display, j.janela, xAbertura, yAbertura,
@@ -244,22 +390,17 @@ void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int alt
     const Janela j = JanelaAtual();
     if (j.display == nullptr || j.janela == None) return;
     DefineTitulo(j, tituloLatin1);
-    // Where it opened, unless it was put full screen at once: then its corner is the screen's.
-    if (!EstaEmTelaCheia(j)) {
-        int xArea = 0, yArea = 0, larguraArea = 0, alturaArea = 0, dx = 0, dy = 0;
-        AreaNaTela(j, &xArea, &yArea, &larguraArea, &alturaArea);
-        DesvioNaMoldura(j, &dx, &dy);
-        xAbertura = xArea - dx;
-        yAbertura = yArea - dy;
-    }
     XFlush(j.display);
+    inicioDaObservacao = Relogio::now();
+    ultimaMudanca = inicioDaObservacao;
+    if (!ObservaAbertura(j) && !emTelaCheia) AgendaObservacao();
 }
 
 bool CumprePedido(Pedido pedido, bool primeiroPasso) {
     const Janela j = JanelaAtual();
     if (j.display == nullptr || j.janela == None) return true;
-    const bool feito =
-        pedido == Pedido::TelaCheia ? CumpreTelaCheia(j) : CumpreJanelaInicial(j, primeiroPasso);
+    if (primeiroPasso) tentativasDeSair = 0;
+    const bool feito = pedido == Pedido::TelaCheia ? CumpreTelaCheia(j) : CumpreJanelaInicial(j);
     XFlush(j.display);
     return feito;
 }

@@ -18,6 +18,7 @@ namespace {
 
 const double kStartSeconds = 20;  // under a loaded machine's worst, far over the usual 0.1 s
 const auto kMapAgainAfter = std::chrono::seconds(1);
+const double kEndSeconds = 2;  // it ends at once on SIGTERM, or not at all
 
 // A CARDINAL[] or ATOM[] property as longs, as Xlib hands 32-bit items over; empty if none.
 std::vector<long> LongsOf(Display *display, Window window, const char *name, Atom type) {
@@ -80,6 +81,14 @@ std::string ToString(WindowManagerKind kind) {
             return "twm";
         case WindowManagerKind::kTwmAtTheProgramsPosition:
             return "twm (UsePPosition \"on\")";
+        case WindowManagerKind::kFluxbox:
+            return "fluxbox";
+        case WindowManagerKind::kAwesome:
+            return "awesome";
+        case WindowManagerKind::kFvwm:
+            return "fvwm";
+        case WindowManagerKind::kWindowMaker:
+            return "Window Maker";
     }
     return "?";
 }
@@ -91,9 +100,12 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
     }
     // Its own home, settings and log folders, so that the settings written here apply whoever
     // runs the tests.
+    // No session bus: awesome would otherwise start one of its own (dbus-launch), which would
+    // outlive the test.
     const std::vector<std::string> environment = EnvironmentWith(
         {"HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config",
-         "XDG_CACHE_HOME=" + home_ + "/.cache", "XDG_DATA_HOME=" + home_ + "/.local/share"});
+         "XDG_CACHE_HOME=" + home_ + "/.cache", "XDG_DATA_HOME=" + home_ + "/.local/share",
+         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home_ + "/no-session-bus"});
     std::vector<std::string> command;
     const std::string started = home_ + "/started";
     switch (kind_) {
@@ -121,8 +133,24 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
             WriteFile(home_ + "/.twmrc", ReadStockTwmSettings() + "UsePPosition \"on\"\n");
             command = {"twm"};
             break;
+        case WindowManagerKind::kFluxbox:
+            command = {"fluxbox"};  // it writes its stock settings into its home
+            break;
+        case WindowManagerKind::kAwesome:
+            command = {"awesome"};  // with no rc.lua in its home, the system's
+            break;
+        case WindowManagerKind::kFvwm:
+            command = {"fvwm"};  // with no config in its home, its stock one
+            break;
+        case WindowManagerKind::kWindowMaker:
+            // It copies its stock settings into its home; the process started only watches over
+            // the window manager's own, which it starts and starts again should it crash.
+            command = {"wmaker"};
+            break;
     }
-    pid_ = Spawn(command, environment, home_ + "/stdout", home_ + "/stderr");
+    // Its own process group, to end whatever it started with it: Window Maker's watcher and
+    // window manager, fvwm's modules.
+    pid_ = Spawn(command, environment, home_ + "/stdout", home_ + "/stderr", -1, true);
     try {
         if (kind_ == WindowManagerKind::kOpenbox) {
             if (!WaitUntil([&] { return access(started.c_str(), F_OK) == 0; }, kStartSeconds)) {
@@ -134,7 +162,7 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
         }
         if (kind_ != WindowManagerKind::kOpenbox) WaitUntilItFramesAWindow();
     } catch (const std::exception &e) {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         const std::string output = ReadFile(home_ + "/stderr");
         std::filesystem::remove_all(home_);
@@ -180,10 +208,25 @@ void WindowManager::WaitUntilItFramesAWindow() {
     if (!framed) throw std::runtime_error("it never framed and showed a window");
 }
 
-WindowManager::~WindowManager() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+void WindowManager::End(int signal) {
+    if (pid_ == -1) return;
+    kill(-pid_, signal);
+    // Not a word to the X server until it has ended: fluxbox and Window Maker talk to the server
+    // from their SIGTERM handlers, and hang for good when the signal comes while they wait for
+    // an answer, perhaps holding the server to themselves. Whatever is left of the group once
+    // the process started has ended, or after a while, is killed.
+    const bool ended =
+        WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, kEndSeconds);
+    kill(-pid_, SIGKILL);
+    if (!ended) waitpid(pid_, nullptr, 0);
+    pid_ = -1;
     WaitUntil([&] { return !WindowManagerRuns(display_); });
+}
+
+void WindowManager::Crash() { End(SIGKILL); }
+
+WindowManager::~WindowManager() {
+    End(SIGTERM);
     // Should it have died without tidying up, the toolkit of every later program would find
     // the announcement pointing to a window that is gone, and end with an X error.
     for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"}) {

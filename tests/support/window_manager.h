@@ -19,6 +19,10 @@ enum class WindowManagerKind {
     // where the user asks (its setting UsePPosition "on"): otherwise it has the user place such
     // a window with the pointer, while it holds the whole X server, which no test can do.
     kTwmAtTheProgramsPosition,
+    kFluxbox,      // its stock settings: a tool bar along the bottom, a 1-pixel frame border
+    kAwesome,      // its stock settings: a bar along the top, which it places windows clear of
+    kFvwm,         // its stock settings, with its pager and icon manager
+    kWindowMaker,  // its stock settings: the Clip and the Dock; draws the title it reads
 };
 std::string ToString(WindowManagerKind kind);
 
@@ -32,11 +36,17 @@ class WindowManager {
     // has framed and shown a probe window.
     explicit WindowManager(Display *display, WindowManagerKind kind = WindowManagerKind::kOpenbox);
     ~WindowManager();  // ends it and waits until the screen is unmanaged again
+
+    // Ends it at once, as a crash does (SIGKILL), and waits until the screen is unmanaged: what
+    // it announced on the root window (_NET_SUPPORTED, ...) stays there, until the object goes.
+    // The X server gives its windows' contents back to the root, where they were.
+    void Crash();
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
 
   private:
     void WaitUntilItFramesAWindow();
+    void End(int signal);  // with the signal, if it still runs
 
     Display *display_;
     WindowManagerKind kind_;

@@ -1,0 +1,453 @@
+// The program under window managers that finish placing a new window after it is first shown
+// (fluxbox borders its frame, awesome moves it clear of its bar), that misread a move made while
+// they still restore a window from full screen (fvwm), or that draw whichever name changed last
+// (Window Maker); Up on a window that the window manager already shows full screen; and Up and
+// Down once the window manager has gone, leaving its announcements on the root window.
+
+#include <gtest/gtest.h>
+// X's headers after GoogleTest's: X's None macro would clash with names of its own.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "support/geometry.h"
+#include "support/image.h"
+#include "support/keys.h"
+#include "support/process.h"
+#include "support/program.h"
+#include "support/window_manager.h"
+#include "support/windows_build.h"
+#include "support/x_server_test.h"
+
+namespace {
+
+using Wm = WindowManagerKind;
+using Clock = std::chrono::steady_clock;
+
+// "Computação Gráfica - Exemplo de Iluminação" in UTF-8 and in Latin-1.
+const std::string kTitleUtf8 =
+    "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
+    "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
+const std::string kTitleLatin1 =
+    "Computa\xE7\xE3o Gr\xE1"
+    "fica - Exemplo de Ilumina\xE7\xE3o";
+
+// How long a window's place and state must stay as they are for the window manager to have
+// finished with it: far longer than any window manager here takes between its steps.
+const auto kQuiet = std::chrono::milliseconds(300);
+const double kSettleSeconds = 10;
+
+// The window manager's frame around the window: its ancestor that is a child of the root, or
+// the window itself under none.
+Window FrameOf(Display *display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    for (;;) {
+        Window tree_root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &tree_root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return window;
+        window = parent;
+    }
+}
+
+// What a window manager has done with a window, as far as the tests judge it.
+struct Placement {
+    Geometry window, frame;
+    bool full_screen;
+    bool operator==(const Placement &o) const {
+        return window == o.window && frame == o.frame && full_screen == o.full_screen;
+    }
+    bool operator!=(const Placement &o) const { return !(*this == o); }
+};
+
+std::string ToString(const Placement &p) {
+    return "window " + ToString(p.window) + ", frame " + ToString(p.frame) +
+           (p.full_screen ? ", full screen" : "");
+}
+
+void PrintTo(const Placement &p, std::ostream *os) { *os << ToString(p); }
+
+Placement PlacementOf(Display *display, Window window) {
+    return {WindowGeometry(display, window), FrameGeometry(display, window),
+            HasState(display, window, "_NET_WM_STATE_FULLSCREEN")};
+}
+
+// Waits until the placement has stayed the same for kQuiet and, if `wanted` is given, is one
+// that it wants; returns the placement then. *settled is false if that did not happen in time.
+Placement SettledPlacement(Display *display, Window window, bool *settled,
+                           const std::function<bool(const Placement &)> &wanted = nullptr) {
+    Placement last = PlacementOf(display, window);
+    Clock::time_point since = Clock::now();
+    *settled = WaitUntil(
+        [&] {
+            const Placement now = PlacementOf(display, window);
+            if (now != last) {
+                last = now;
+                since = Clock::now();
+            }
+            return (!wanted || wanted(now)) && Clock::now() - since >= kQuiet;
+        },
+        kSettleSeconds);
+    return last;
+}
+
+// Every change of a window's and its frame's place or size (ConfigureNotify, sent by the
+// server or by the window manager) and of the window's _NET_WM_STATE, whoever makes it, seen
+// from a connection of its own from the moment the object is made.
+class ChangeWatcher {
+  public:
+    explicit ChangeWatcher(Window window) : display_(OpenDisplay()), window_(window) {
+        if (display_ == nullptr) throw std::runtime_error("cannot open a second connection");
+        state_ = XInternAtom(display_, "_NET_WM_STATE", False);
+        XSelectInput(display_, window_, StructureNotifyMask | PropertyChangeMask);
+        const Window frame = FrameOf(display_, window_);
+        if (frame != 0 && frame != window_) XSelectInput(display_, frame, StructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~ChangeWatcher() { XCloseDisplay(display_); }
+    ChangeWatcher(const ChangeWatcher &) = delete;
+    ChangeWatcher &operator=(const ChangeWatcher &) = delete;
+
+    // The changes seen so far, one a line; empty if none.
+    std::string Changes() {
+        XSync(display_, False);
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            const bool ours = event.xany.window == window_;
+            if (event.type == ConfigureNotify) {
+                const XConfigureEvent &c = event.xconfigure;
+                changes_ += std::string(ours ? "the window" : "the frame") + " configured to " +
+                            ToString(Geometry{c.x, c.y, c.width, c.height}) +
+                            (c.send_event ? " (sent by the window manager)" : "") + "\n";
+            } else if (event.type == PropertyNotify && event.xproperty.atom == state_) {
+                changes_ += "_NET_WM_STATE changed\n";
+            }
+        }
+        return changes_;
+    }
+
+  private:
+    Display *display_;
+    Window window_;
+    Atom state_ = None;
+    std::string changes_;
+};
+
+// What the program runs under.
+struct Desktop {
+    std::string name;
+    std::optional<WindowManagerKind> window_manager;
+    bool does_full_screen;  // it keeps _NET_WM_STATE_FULLSCREEN
+};
+
+void PrintTo(const Desktop &d, std::ostream *os) { *os << d.name; }
+
+// clang-format off
+const Desktop kNoWm =         {"NoWindowManager", std::nullopt,     false};
+const Desktop kOpenbox =      {"Openbox",         Wm::kOpenbox,     true};
+const Desktop kIcewm =        {"Icewm",           Wm::kIcewm,       true};
+const Desktop kJwm =          {"Jwm",             Wm::kJwm,         true};
+const Desktop kFluxbox =      {"Fluxbox",         Wm::kFluxbox,     true};
+const Desktop kAwesome =      {"Awesome",         Wm::kAwesome,     true};
+const Desktop kFvwm =         {"Fvwm",            Wm::kFvwm,        true};
+const Desktop kWindowMaker =  {"WindowMaker",     Wm::kWindowMaker, true};
+// clang-format on
+
+// Whether the root window says that a window manager supports the hint: what a window manager
+// announces stays there after it has gone, unless it tidies up.
+bool RootSays(Display *display, const char *hint) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTED", False), 0, 1 << 16, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const auto *atoms = reinterpret_cast<const Atom *>(data);
+        const Atom wanted = XInternAtom(display, hint, False);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+class UnderADesktop : public XServerTest {
+  protected:
+    void SetUp() override {
+        // Wine places and names the Windows build's window itself (support/windows_build.h).
+        if (TestingTheWindowsBuild()) GTEST_SKIP() << "the window system's part of the X11 build";
+        XServerTest::SetUp();
+    }
+    void TearDown() override {
+        program_.reset();
+        window_manager_.reset();
+        XServerTest::TearDown();
+    }
+
+    // Starts the window manager and the program, gives the window the keyboard, and keeps where
+    // it opened once the window manager has finished with it.
+    void Start(const Desktop &desktop) {
+        ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
+        if (desktop.window_manager) {
+            window_manager_ = std::make_unique<WindowManager>(display_, *desktop.window_manager);
+        }
+        program_ = std::make_unique<Program>();
+        window_ = ShownWindow(*program_);
+        ASSERT_NE(window_, 0u);
+        bool settled = false;
+        opened_ = SettledPlacement(display_, window_, &settled);
+        ASSERT_TRUE(settled) << "the window never came to rest: " << ToString(opened_);
+        ASSERT_FALSE(opened_.full_screen);
+        ASSERT_EQ(opened_.window.width, 700);
+        ASSERT_EQ(opened_.window.height, 500);
+        ASSERT_TRUE(Focus(display_, window_));
+    }
+
+    void ExpectFullScreen(const std::string &after, bool does_full_screen) {
+        EXPECT_TRUE(WaitUntil([&] {
+            const Placement now = PlacementOf(display_, window_);
+            return now.window == ScreenGeometry(display_) && now.full_screen == does_full_screen;
+        })) << "after "
+            << after << ": " << ToString(PlacementOf(display_, window_));
+    }
+
+    // Back where it opened, window and frame, and there to stay.
+    void ExpectAsItOpened(const std::string &after) {
+        bool settled = false;
+        const Placement now = SettledPlacement(display_, window_, &settled,
+                                               [&](const Placement &p) { return p == opened_; });
+        EXPECT_TRUE(settled) << "after " << after << ": " << ToString(now) << ", not "
+                             << ToString(opened_) << " as it opened";
+    }
+
+    void ExpectEscEndsQuietly() {
+        PressKeys(display_, {XK_Escape});
+        EXPECT_EQ(program_->WaitForExit(), 0);
+        EXPECT_EQ(program_->Stdout(), "");
+        EXPECT_EQ(program_->Stderr(), "");
+    }
+
+    std::unique_ptr<WindowManager> window_manager_;
+    std::unique_ptr<Program> program_;
+    Window window_ = 0;
+    Placement opened_{};
+};
+
+// Each launch a fresh X server, a fresh window manager and a fresh program: a window manager
+// that finishes with the new window only after the toolkit has seen it shown, or that misreads
+// a move while it leaves full screen, does so in some launches only.
+const int kLaunches = 12;
+
+class FreshLaunch : public UnderADesktop,
+                    public ::testing::WithParamInterface<std::tuple<Desktop, int>> {};
+
+TEST_P(FreshLaunch, UpThenDownPutsTheWindowBackExactlyWhereItOpened) {
+    const Desktop &desktop = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start(desktop));
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("Up", desktop.does_full_screen);
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("Up and Down");
+    ExpectEscEndsQuietly();
+}
+
+INSTANTIATE_TEST_SUITE_P(, FreshLaunch,
+                         ::testing::Combine(::testing::Values(kFluxbox, kAwesome, kFvwm,
+                                                              kWindowMaker),
+                                            ::testing::Range(1, kLaunches + 1)),
+                         [](const ::testing::TestParamInfo<std::tuple<Desktop, int>> &info) {
+                             return std::get<0>(info.param).name + "_Launch" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+class UpOnAFullScreenWindow : public UnderADesktop,
+                              public ::testing::WithParamInterface<Desktop> {};
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
+
+// Full screen given by the window manager (as its key binding or a pager gives it), or with
+// none, the window moved over the whole screen from outside; then Up. Every change is watched,
+// not only the end: a window that left full screen and came back would end as it began.
+TEST_P(UpOnAFullScreenWindow, ChangesNothingAtAnyMoment) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    const Geometry screen = ScreenGeometry(display_);
+    if (GetParam().does_full_screen) {
+        AskWindowManagerForFullScreen(display_, window_, true);
+    } else {
+        XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned int>(screen.width),
+                          static_cast<unsigned int>(screen.height));
+        XSync(display_, False);
+    }
+    bool settled = false;
+    const Placement full = SettledPlacement(display_, window_, &settled, [&](const Placement &p) {
+        return p.window == screen && p.full_screen == GetParam().does_full_screen;
+    });
+    ASSERT_TRUE(settled) << "not full screen from outside: " << ToString(full);
+    ASSERT_TRUE(Focus(display_, window_));
+    SettledPlacement(display_, window_, &settled);  // the focus may change the frame's look
+
+    ChangeWatcher watcher(window_);
+    PressKeys(display_, {XK_Up});
+    CaptureLaterFrame(display_, window_);  // the program has read the key and acted on it
+    std::this_thread::sleep_for(kQuiet);   // and the window manager on whatever it asked
+    PressKeys(display_, {XK_Up});
+    CaptureLaterFrame(display_, window_);
+    std::this_thread::sleep_for(kQuiet);
+    EXPECT_EQ(watcher.Changes(), "") << "during and after Up, then Up again";
+    EXPECT_EQ(PlacementOf(display_, window_), full);
+
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("Down");
+    ExpectEscEndsQuietly();
+}
+
+INSTANTIATE_TEST_SUITE_P(, UpOnAFullScreenWindow,
+                         ::testing::Values(kNoWm, kOpenbox, kIcewm, kJwm, kFluxbox, kAwesome, kFvwm,
+                                           kWindowMaker),
+                         DesktopName);
+
+// A window manager that ends without tidying up (it crashed, or another replaced it and has
+// not announced itself yet) leaves its announcements on the root window, full screen among
+// what it supports: with nobody managing the screen now, Up and Down must still work.
+class AfterTheWindowManagerEnded : public UnderADesktop,
+                                   public ::testing::WithParamInterface<Desktop> {};
+
+TEST_P(AfterTheWindowManagerEnded, UpCoversTheScreenAndDownBringsTheWindowBack) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    window_manager_->Crash();
+    ASSERT_FALSE(WindowManagerRuns(display_));
+    ASSERT_TRUE(WaitUntil([&] { return FrameOf(display_, window_) == window_; }))
+        << "the window was not given back to the root";
+    ASSERT_TRUE(RootSays(display_, "_NET_WM_STATE_FULLSCREEN"))
+        << "the window manager left nothing behind: this test would show nothing";
+    ASSERT_TRUE(Focus(display_, window_));
+
+    PressKeys(display_, {XK_Up});
+    EXPECT_TRUE(WaitUntil([&] {
+        return WindowGeometry(display_, window_) == ScreenGeometry(display_);
+    })) << "after Up: "
+        << ToString(WindowGeometry(display_, window_));
+    // With no frame now, the window itself goes where the frame's corner was.
+    const Geometry back = {opened_.frame.x, opened_.frame.y, 700, 500};
+    PressKeys(display_, {XK_Down});
+    EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(display_, window_) == back; }))
+        << "after Down: " << ToString(WindowGeometry(display_, window_)) << ", not "
+        << ToString(back);
+    ExpectEscEndsQuietly();
+}
+
+INSTANTIATE_TEST_SUITE_P(, AfterTheWindowManagerEnded, ::testing::Values(kOpenbox, kFluxbox),
+                         DesktopName);
+
+// Window Maker draws the title in the frame's title bar, and says it nowhere else: the bar is
+// compared with the bar of windows of the test's own, named right and named wrong, drawn by
+// the same Window Maker, each while it has the keyboard.
+class UnderWindowMaker : public UnderADesktop {
+  protected:
+    // The frame's title bar: the widest of its children along the top, the window aside.
+    Window TitleBar(Window window) {
+        const Window frame = FrameOf(display_, window);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window bar = 0;
+        int widest = 0;
+        if (!XQueryTree(display_, frame, &root, &parent, &children, &count)) return 0;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (children[i] != window && XGetWindowAttributes(display_, children[i], &a) &&
+                a.y == 0 && a.map_state == IsViewable && a.width > widest) {
+                bar = children[i];
+                widest = a.width;
+            }
+        }
+        if (children) XFree(children);
+        return bar;
+    }
+
+    // A window of the test's own, as wide as the program's, below it, named with the bytes
+    // given in the properties given.
+    Window Reference(int y, const std::vector<std::tuple<const char *, const char *>> &names,
+                     const std::string &bytes) {
+        const Window w =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, y, 700, 100, 0, 0, 0);
+        XSizeHints hints{};
+        hints.flags = USPosition;
+        XSetWMNormalHints(display_, w, &hints);
+        for (const auto &[name, type] : names) {
+            XChangeProperty(display_, w, XInternAtom(display_, name, False),
+                            XInternAtom(display_, type, False), 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(bytes.data()),
+                            static_cast<int>(bytes.size()));
+        }
+        XMapWindow(display_, w);
+        XSync(display_, False);
+        return w;
+    }
+
+    // The window's title bar, once it has the keyboard and the bar stays the same a while.
+    Image FocusedTitleBar(Window window) {
+        Image bar;
+        EXPECT_TRUE(Focus(display_, window));
+        Clock::time_point since = Clock::now();
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const Window w = TitleBar(window);
+                const Image now = w ? CaptureWindow(display_, w) : Image{};
+                if (now.width == 0 || now.pixels != bar.pixels) {
+                    bar = now;
+                    since = Clock::now();
+                }
+                return bar.width > 0 && Clock::now() - since >= kQuiet;
+            },
+            kSettleSeconds))
+            << "no title bar came to rest";
+        return bar;
+    }
+};
+
+TEST_F(UnderWindowMaker, TheTitleBarShowsTheTitleAsWritten) {
+    ASSERT_NO_FATAL_FAILURE(Start(kWindowMaker));
+    const Window right =
+        Reference(600, {{"_NET_WM_NAME", "UTF8_STRING"}, {"WM_NAME", "UTF8_STRING"}}, kTitleUtf8);
+    const Window wrong = Reference(800, {{"WM_NAME", "STRING"}}, kTitleLatin1);
+    bool settled = false;
+    for (Window w : {right, wrong}) {
+        ASSERT_TRUE(WaitUntil([&] { return TitleBar(w) != 0; })) << "Window Maker framed no window";
+        SettledPlacement(display_, w, &settled);
+    }
+    const Image written = FocusedTitleBar(right);
+    const Image garbled = FocusedTitleBar(wrong);
+    ASSERT_NE(written.pixels, garbled.pixels) << "Window Maker draws the Latin-1 bytes as it draws "
+                                                 "the title: this test would show nothing";
+
+    const Image shown = FocusedTitleBar(window_);
+    EXPECT_EQ(shown.width, written.width);
+    EXPECT_EQ(shown.height, written.height);
+    if (shown.pixels != written.pixels) {
+        const std::string saved = ::testing::TempDir() + "window-maker-title-";
+        SavePpm(shown, saved + "shown.ppm");
+        SavePpm(written, saved + "written.ppm");
+        ADD_FAILURE() << "the program's title bar is not the title as written (pictures: " << saved
+                      << "*.ppm)"
+                      << (shown.pixels == garbled.pixels ? "; it is the Latin-1 bytes read as UTF-8"
+                                                         : "");
+    }
+    XDestroyWindow(display_, right);
+    XDestroyWindow(display_, wrong);
+    ExpectEscEndsQuietly();
+}
+
+}  // namespace
