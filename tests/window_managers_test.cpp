@@ -397,7 +397,23 @@ class UnderWindowMaker : public UnderADesktop {
         return w;
     }
 
-    // The window's title bar, once it has the keyboard and the bar stays the same a while.
+    // The middle half of the bar, where the title is written, centred: the start of the bar of
+    // a window at the screen's top-left corner lies under Window Maker's Clip, which Debian 13's
+    // stock settings put there.
+    static Image MiddleHalf(const Image &bar) {
+        Image middle;
+        middle.width = bar.width / 2;
+        middle.height = bar.height;
+        for (int y = 0; y < bar.height; ++y) {
+            for (int x = bar.width / 4; x < bar.width / 4 + middle.width; ++x) {
+                middle.pixels.push_back(bar.at(x, y));
+            }
+        }
+        return middle;
+    }
+
+    // The middle of the window's title bar, once it has the keyboard and the bar stays the same
+    // a while.
     Image FocusedTitleBar(Window window) {
         Image bar;
         EXPECT_TRUE(Focus(display_, window));
@@ -414,7 +430,7 @@ class UnderWindowMaker : public UnderADesktop {
             },
             kSettleSeconds))
             << "no title bar came to rest";
-        return bar;
+        return MiddleHalf(bar);
     }
 };
 
