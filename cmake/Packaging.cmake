@@ -33,9 +33,11 @@ if(UNIX AND NOT APPLE)
 
   # The metadata, named after its component id. AppStream 1.0 (Debian 13) names the developer
   # in <developer id="..."><name>, as the template does, and deprecates <developer_name>, the
-  # only form that 0.16 (Debian 12) reads. A Debian package is built on the release that it is
-  # for, so the form follows the AppStream of the system that builds it, as its appstreamcli
-  # says; without appstreamcli, 0.16's form, which 1.0 still reads.
+  # only form that 0.16 (Debian 12) reads; and it finds a translation for a Brazilian reader
+  # under the language's BCP 47 tag, pt-BR, where 0.16 finds it only under the locale's name,
+  # pt_BR, as the template has it. A Debian package is built on the release that it is for, so
+  # the form follows the AppStream of the system that builds it, as its appstreamcli says;
+  # without appstreamcli, 0.16's form.
   set(ILUMINACAO_APPSTREAM_VERSION "" CACHE STRING
       "The AppStream version that the metadata is written for (empty: that of appstreamcli here, or 0.16 without it)")
   set(appstream_version "${ILUMINACAO_APPSTREAM_VERSION}")
@@ -63,6 +65,9 @@ if(UNIX AND NOT APPLE)
       string(APPEND developer_names "${name}")
     endforeach()
     string(REPLACE "${developer}" "${developer_names}" metainfo "${metainfo}")
+  else()
+    string(REGEX REPLACE "xml:lang=\"([a-z]+)_([A-Z]+)\"" "xml:lang=\"\\1-\\2\""
+                         metainfo "${metainfo}")
   endif()
   file(CONFIGURE OUTPUT ${ILUMINACAO_APPSTREAM_ID}.metainfo.xml CONTENT "${metainfo}" @ONLY)
   install(FILES "${PROJECT_BINARY_DIR}/${ILUMINACAO_APPSTREAM_ID}.metainfo.xml"

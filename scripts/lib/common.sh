@@ -15,8 +15,9 @@ source "$root/scripts/lib/progress.sh"
 {
     # The program and its tests. The tests' support reads X's resource usage (XRes) and
     # presses keys through XTEST. po4a and groff's preconv make the translated manual pages.
+    # appstreamcli tells the build which AppStream the system reads, for the metadata's form.
     build_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev
-        libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev po4a groff-base)
+        libx11-dev libxtst-dev libxres-dev libgtest-dev libgmock-dev po4a groff-base appstream)
     # A private X server, for running without a display (lib/with-x-server).
     xserver_packages=(xvfb)
     # The tests start X servers of their own, and window managers for some, and compile the
