@@ -17,19 +17,14 @@
 #include "support/look.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/program_test.h"
 #include "support/window_manager.h"
 #include "support/x_server_test.h"
 
 namespace {
 
-class GenericProgram : public XServerTest {
+class GenericProgram : public ProgramTest {
   protected:
-    void TearDown() override {
-        program_.reset();
-        window_manager_.reset();
-        XServerTest::TearDown();
-    }
-
     // Starts the generic build and gives its window the keyboard, once it draws.
     void Start() {
         program_ = std::make_unique<Program>(Command{{ILUMINACAO_GENERIC_PATH}, {}});
@@ -45,26 +40,12 @@ class GenericProgram : public XServerTest {
         return LookAt(CaptureLaterFrame(display_, window_));
     }
 
-    Geometry Now() { return WindowGeometry(display_, window_); }
-
     // Whether the window comes to the geometry and stays there while frames go on.
     bool Settles(const Geometry &expected) {
         WaitUntil([&] { return Now() == expected; });
         CaptureLaterFrame(display_, window_);
         return Now() == expected;
     }
-
-    // Esc, then the end: status 0 and not a word on the terminal over the whole run.
-    void ExpectEscEndsQuietly() {
-        PressKeys(display_, {XK_Escape});
-        EXPECT_EQ(program_->WaitForExit(), 0);
-        EXPECT_EQ(program_->Stdout(), "");
-        EXPECT_EQ(program_->Stderr(), "");
-    }
-
-    std::unique_ptr<WindowManager> window_manager_;
-    std::unique_ptr<Program> program_;
-    Window window_ = 0;
 };
 
 TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {

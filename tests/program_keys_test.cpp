@@ -19,6 +19,7 @@
 #include "support/look.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/program_test.h"
 #include "support/properties.h"
 #include "support/top_level_windows.h"
 #include "support/window_manager.h"
@@ -58,13 +59,12 @@ const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, f
 
 std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
 
-class DrivenProgram : public XServerTest {
+class DrivenProgram : public ProgramTest {
   protected:
     void TearDown() override {
         program_.reset();
         panel_.reset();
-        window_manager_.reset();
-        XServerTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // Starts the program as set up, with the NAME=value entries given in its environment, and
@@ -102,20 +102,7 @@ class DrivenProgram : public XServerTest {
         return WindowGeometry(display_, window_) == expected;
     }
 
-    Geometry Now() { return WindowGeometry(display_, window_); }
-
-    // Esc, then the end: status 0 and not a word on the terminal over the whole run.
-    void ExpectEscEndsQuietly() {
-        PressKeys(display_, {XK_Escape});
-        EXPECT_EQ(program_->WaitForExit(), 0);
-        EXPECT_EQ(program_->Stdout(), "");
-        EXPECT_EQ(program_->Stderr(), "");
-    }
-
-    std::unique_ptr<WindowManager> window_manager_;
     std::unique_ptr<TopPanel> panel_;
-    std::unique_ptr<Program> program_;
-    Window window_ = 0;
     Geometry opened_{};
 };
 
@@ -163,11 +150,7 @@ TEST_F(DrivenProgram, DownBringsBackAWindowThatWasOffTheScreenAndTheKeysStillRea
         << ToString(WindowGeometry(display_, window_));
     ASSERT_TRUE(Focus(display_, window_));
 
-    PressKeys(display_, {XK_Up});
-    EXPECT_TRUE(WaitUntil([&] {
-        return WindowGeometry(display_, window_) == ScreenGeometry(display_);
-    })) << "after Up: "
-        << ToString(WindowGeometry(display_, window_));
+    ExpectUpCoversTheScreen();
     PressKeys(display_, {XK_Down});
     EXPECT_TRUE(WaitUntil([&] { return WindowGeometry(display_, window_) == opened_; }))
         << "after Down: " << ToString(WindowGeometry(display_, window_));

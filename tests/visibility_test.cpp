@@ -18,6 +18,7 @@
 #include "support/image.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/program_test.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
@@ -28,10 +29,10 @@ const double kStillFor = 0.3;  // s without a frame: the program has stopped dra
 const double kWatchFor = 1.0;  // s more without one: it stays stopped
 const long kFramesAgain = 10;  // frames drawn once the window shows again
 
-class Visibility : public XServerTest {
+class Visibility : public ProgramTest {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(XServerTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         if (TestingTheWindowsBuild()) {
             GTEST_SKIP() << "the frames are counted at the native OpenGL library's swaps, which "
                             "Wine's own GL loader calls past the preloaded counter";
@@ -40,10 +41,8 @@ class Visibility : public XServerTest {
         count_path_ = directory_ + "/swaps";
     }
     void TearDown() override {
-        program_.reset();
-        window_manager_.reset();
+        ProgramTest::TearDown();
         if (!directory_.empty()) std::filesystem::remove_all(directory_);
-        XServerTest::TearDown();
     }
 
     void Start(bool under_window_manager) {
@@ -105,9 +104,6 @@ class Visibility : public XServerTest {
     }
 
     std::string directory_, count_path_;
-    std::unique_ptr<WindowManager> window_manager_;
-    std::unique_ptr<Program> program_;
-    Window window_ = 0;
 };
 
 // Iconified as a task bar's button does it, then shown again as it does that.

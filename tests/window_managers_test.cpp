@@ -24,6 +24,7 @@
 #include "support/keys.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/program_test.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
@@ -184,17 +185,12 @@ bool RootSays(Display *display, const char *hint) {
     return found;
 }
 
-class UnderADesktop : public XServerTest {
+class UnderADesktop : public ProgramTest {
   protected:
     void SetUp() override {
         // Wine places and names the Windows build's window itself (support/windows_build.h).
         if (TestingTheWindowsBuild()) GTEST_SKIP() << "the window system's part of the X11 build";
-        XServerTest::SetUp();
-    }
-    void TearDown() override {
-        program_.reset();
-        window_manager_.reset();
-        XServerTest::TearDown();
+        ProgramTest::SetUp();
     }
 
     // Starts the window manager and the program, gives the window the keyboard, and keeps where
@@ -233,16 +229,6 @@ class UnderADesktop : public XServerTest {
                              << ToString(opened_) << " as it opened";
     }
 
-    void ExpectEscEndsQuietly() {
-        PressKeys(display_, {XK_Escape});
-        EXPECT_EQ(program_->WaitForExit(), 0);
-        EXPECT_EQ(program_->Stdout(), "");
-        EXPECT_EQ(program_->Stderr(), "");
-    }
-
-    std::unique_ptr<WindowManager> window_manager_;
-    std::unique_ptr<Program> program_;
-    Window window_ = 0;
     Placement opened_{};
 };
 
@@ -335,11 +321,7 @@ TEST_P(AfterTheWindowManagerEnded, UpCoversTheScreenAndDownBringsTheWindowBack) 
         << "the window manager left nothing behind: this test would show nothing";
     ASSERT_TRUE(Focus(display_, window_));
 
-    PressKeys(display_, {XK_Up});
-    EXPECT_TRUE(WaitUntil([&] {
-        return WindowGeometry(display_, window_) == ScreenGeometry(display_);
-    })) << "after Up: "
-        << ToString(WindowGeometry(display_, window_));
+    ExpectUpCoversTheScreen();
     // With no frame now, the window itself goes where the frame's corner was.
     const Geometry back = {opened_.frame.x, opened_.frame.y, 700, 500};
     PressKeys(display_, {XK_Down});
