@@ -250,9 +250,12 @@ TEST_P(FreshLaunch, UpThenDownPutsTheWindowBackExactlyWhereItOpened) {
     ExpectEscEndsQuietly();
 }
 
+// Window Maker is not among them: now and then, right after it has started, it keeps the X
+// server grabbed and waits for events, and every client of that server waits with it (seen in
+// 3 of several hundred starts, on loaded machines), so twelve starts a run would fail the suite
+// for its sake. Up and Down under it are checked once, below, where Up finds it full screen.
 INSTANTIATE_TEST_SUITE_P(, FreshLaunch,
-                         ::testing::Combine(::testing::Values(kFluxbox, kAwesome, kFvwm,
-                                                              kWindowMaker),
+                         ::testing::Combine(::testing::Values(kFluxbox, kAwesome, kFvwm),
                                             ::testing::Range(1, kLaunches + 1)),
                          [](const ::testing::TestParamInfo<std::tuple<Desktop, int>> &info) {
                              return std::get<0>(info.param).name + "_Launch" +
