@@ -16,6 +16,14 @@
 //    more device pixels than that. The buffer now has the device's pixels, the CSS size stays
 //    the window's, and the reshape callback is given the buffer's size, in the window, in full
 //    screen and whenever the ratio changes (a zoom, another screen), as the next step finds.
+//  - The canvas keeps the size that the program asks for, however little room the page has for
+//    it. Where the page has less (Module['roomForWindow'], a phone's narrow screen), the window
+//    is now shrunk into it, keeping its proportions, as a window manager fits a window to a
+//    small screen; the page's resize (a turn of the device) resizes it again, in the next step,
+//    and the reshape callback is told each new size.
+//  - GLUT takes every key that it hands over from the browser, Tab and Enter too, wherever the
+//    focus is: the page could be used only through the canvas. Tab now also moves the focus,
+//    and Enter and Space also press the focused button, while still reaching the program.
 // (legacy_gl_fixes.js mends the desktop-GL emulation.)
 var stockGLUT = LibraryManager.library;
 
@@ -34,6 +42,8 @@ mergeInto(LibraryManager.library, {
     redisplay: false,  // glutPostRedisplay since the last step
     swaps: 0,  // glutSwapBuffers calls: one for each frame drawn
     ratio: 0,  // the device pixel ratio that the drawing buffer was sized for
+    asked: [0, 0],  // the window's size as the program last asked for it, in CSS pixels
+    refit: false,  // the page has been resized since the window was last fitted into it
 
     running: function() { return !ABORT && !runtimeExited; },
 
@@ -57,6 +67,11 @@ mergeInto(LibraryManager.library, {
       GlutFixes.stepAsked = false;
       callUserCallback(function() {
         var canvas = Module['canvas'];
+        if (GlutFixes.refit) {
+          GlutFixes.refit = false;
+          var size = GlutFixes.fullscreen() ? [screen.width, screen.height] : GlutFixes.fitted();
+          if (size[0] != canvas.widthNative || size[1] != canvas.heightNative) GlutFixes.resize(size[0], size[1]);
+        }
         if ((window.devicePixelRatio || 1) != GlutFixes.ratio) {
           GlutFixes.resize(canvas.widthNative, canvas.heightNative);
         }
@@ -75,6 +90,25 @@ mergeInto(LibraryManager.library, {
     resize: function(width, height) {
       Browser.setCanvasSize(width, height);
       _glutPostRedisplay();
+    },
+
+    fullscreen: function() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },
+
+    // The size the program asked for, shrunk into the page's room for the window if it has less,
+    // in proportion: the width that fits, the height that goes with it.
+    fitted: function() {
+      var width = GlutFixes.asked[0], height = GlutFixes.asked[1];
+      var room = Module['roomForWindow'] ? Module['roomForWindow'](width, height) : null;
+      if (!room || (room[0] >= width && room[1] >= height)) return [width, height];
+      var w = Math.max(1, Math.floor(Math.min(room[0], room[1] * width / height)));
+      return [w, Math.max(1, Math.min(Math.floor(room[1]), Math.round(w * height / width)))];
+    },
+
+    // The window at the size the program asks for, as far as the page has room for it.
+    window: function(width, height) {
+      GlutFixes.asked = [width, height];
+      var size = GlutFixes.fitted();
+      GlutFixes.resize(size[0], size[1]);
     },
 
     install: function() {
@@ -97,14 +131,24 @@ mergeInto(LibraryManager.library, {
       // In full screen the screen's size, out of it the window's again; as GLUT's own handler,
       // with the reshape callback told the drawing buffer's size.
       GLUT.onFullscreenEventChange = function() {
-        var full = !!(document.fullscreenElement || document.webkitFullscreenElement);
-        if (!full) {
-          ['fullscreenchange', 'mozfullscreenchange', 'webkitfullscreenchange'].forEach(function(name) {
-            document.removeEventListener(name, GLUT.onFullscreenEventChange, true);
-          });
+        if (GlutFixes.fullscreen()) {
+          GlutFixes.resize(screen.width, screen.height);
+          return;
         }
-        GlutFixes.resize(full ? screen.width : GLUT.windowWidth, full ? screen.height : GLUT.windowHeight);
+        ['fullscreenchange', 'mozfullscreenchange', 'webkitfullscreenchange'].forEach(function(name) {
+          document.removeEventListener(name, GLUT.onFullscreenEventChange, true);
+        });
+        // Fitted in the next step, once the page is as it was (the canvas back in its place).
+        GlutFixes.asked = [GLUT.windowWidth, GLUT.windowHeight];
+        GlutFixes.refit = true;
+        GlutFixes.askStep();
       };
+      // A resize of the page (the browser's window, a turn of the device): the window is fitted
+      // again in the next step.
+      window.addEventListener('resize', function() {
+        GlutFixes.refit = true;
+        GlutFixes.askStep();
+      });
       Browser.moduleContextCreatedCallbacks.push(function() {
         Module['canvas'].addEventListener('webglcontextlost', function() { GlutFixes.end(1); });
       });
@@ -124,11 +168,26 @@ mergeInto(LibraryManager.library, {
         }
         return null;
       };
+      // The keys that the page acts on as well: Tab moves the focus, Enter and Space press the
+      // focused button. GLUT hands them over as it does every key, but leaves them to the browser.
+      var pageKey = function(event) {
+        return event.key == 'Tab' ||
+               ((event.key == 'Enter' || event.key == ' ') && event.target instanceof HTMLButtonElement);
+      };
+      var leftToTheBrowser = function(event) {
+        return new Proxy(event, {
+          get: function(target, name) {
+            if (name == 'preventDefault') return function() {};
+            var value = target[name];
+            return typeof value == 'function' ? value.bind(target) : value;
+          },
+        });
+      };
       // As Emscripten's other callers of user code do, end quietly on exit(), which throws.
       ['onKeydown', 'onKeyup'].forEach(function(name) {
         var handler = GLUT[name];
         GLUT[name] = function(event) {
-          try { handler(event); } catch (e) { if (!(e instanceof ExitStatus)) throw e; }
+          try { handler(pageKey(event) ? leftToTheBrowser(event) : event); } catch (e) { if (!(e instanceof ExitStatus)) throw e; }
         };
       });
     },
@@ -148,18 +207,36 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
-  // Where the window goes back to on leaving full screen: its size in CSS pixels.
+  // Where the window goes back to on leaving full screen: the size the program asked for, in CSS
+  // pixels, fitted into the page again then.
   glutFullScreen__deps: ['$GlutFixes', '$stockGlutFullScreen'],
   glutFullScreen: function() {
     stockGlutFullScreen();
-    GLUT.windowWidth = Module['canvas'].widthNative;
-    GLUT.windowHeight = Module['canvas'].heightNative;
+    GLUT.windowWidth = GlutFixes.asked[0];
+    GLUT.windowHeight = GlutFixes.asked[1];
+  },
+
+  // The size for windows made later, as a desktop's GLUT takes it: the open one keeps its own
+  // (Emscripten's would resize the canvas).
+  glutInitWindowSize__deps: ['$GlutFixes'],
+  glutInitWindowSize: function(width, height) {
+    GLUT.initWindowWidth = width;
+    GLUT.initWindowHeight = height;
+    if (!Module.ctx) {
+      GlutFixes.asked = [width, height];
+      var size = GlutFixes.fitted();
+      Browser.setCanvasSize(size[0], size[1]);
+    }
   },
 
   glutReshapeWindow__deps: ['$GlutFixes'],
   glutReshapeWindow: function(width, height) {
-    Browser.exitFullscreen();
-    GlutFixes.resize(width, height);
+    if (Browser.exitFullscreen()) {
+      GLUT.windowWidth = width;  // the size to go back to, once out of full screen
+      GLUT.windowHeight = height;
+    } else {
+      GlutFixes.window(width, height);
+    }
   },
 
   glutIdleFunc__deps: ['$GlutFixes'],
@@ -182,7 +259,7 @@ mergeInto(LibraryManager.library, {
   glutMainLoop: function() {
     var canvas = Module['canvas'];
     {{{ runtimeKeepalivePush() }}}
-    _glutReshapeWindow(canvas.widthNative || canvas.width, canvas.heightNative || canvas.height);
+    _glutReshapeWindow(GlutFixes.asked[0] || canvas.width, GlutFixes.asked[1] || canvas.height);
     throw 'unwind';
   },
 });
