@@ -1,9 +1,11 @@
 // The desktop build's frame after a run of key presses and frames, for the web tests to compare
 // the browser's frame with; and which cube face each pixel shows and which pixels the cubes'
 // outline crosses, so that they can leave out the pixels near the edges.
-//   desktop_frames FRAME.ppm PARTS.pgm STEP...
-// Each STEP is key=K, the character K given to the program's key callback, or a number of
-// frames to draw. The last frame drawn is captured through X, on the display DISPLAY names.
+//   desktop_frames FRAME.ppm PARTS.pgm [size=WIDTHxHEIGHT] STEP...
+// The window is 700 x 500 unless a size is given: the window at that size from the start, as a
+// window that the user has resized before the first frame. Each STEP is key=K, the character K
+// given to the program's key callback, or a number of frames to draw. The last frame drawn is
+// captured through X, on the display DISPLAY names (a screen at least as large as the window).
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +24,7 @@
 
 namespace {
 
-using scene::kCamera;
+using scene::kFieldOfViewDegrees;
 using scene::kHeight;
 using scene::kWidth;
 
@@ -35,13 +37,18 @@ std::vector<CubeInstance> Cubes(double angle) {
 // the cubes' outline when the points do not all fall on the cubes or all on the background.
 const int kSamples = 3;
 
-std::vector<char> Outline(double angle) {
-    const Camera fine = {kCamera.fovy_degrees, kCamera.aspect, kSamples * kWidth,
-                         kSamples * kHeight};
+// The camera that reshape sets for a window of that size.
+Camera CameraFor(int width, int height) {
+    return {kFieldOfViewDegrees, static_cast<double>(width) / height, width, height};
+}
+
+std::vector<char> Outline(const Camera &camera, double angle) {
+    const Camera fine = {camera.fovy_degrees, camera.aspect, kSamples * camera.width,
+                         kSamples * camera.height};
     const std::vector<ModelPixel> model = ModelFrame(fine, Cubes(angle), {}, {}, Diagonal::k0To2);
-    std::vector<char> outline(static_cast<size_t>(kWidth) * kHeight, 0);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    std::vector<char> outline(static_cast<size_t>(camera.width) * camera.height, 0);
+    for (int y = 0; y < camera.height; ++y) {
+        for (int x = 0; x < camera.width; ++x) {
             int on_cubes = 0;
             for (int dy = 0; dy < kSamples; ++dy) {
                 for (int dx = 0; dx < kSamples; ++dx) {
@@ -51,19 +58,18 @@ std::vector<char> Outline(double angle) {
                 }
             }
             const bool crossed = on_cubes != 0 && on_cubes != kSamples * kSamples;
-            outline[static_cast<size_t>(y) * kWidth + x] = crossed ? 1 : 0;
+            outline[static_cast<size_t>(y) * camera.width + x] = crossed ? 1 : 0;
         }
     }
     return outline;
 }
 
 // One byte a pixel: 0 for the background, else 1 + cube * faces + face; plus 128 on the outline.
-void SaveParts(double angle, const std::string &path) {
-    const std::vector<ModelPixel> model =
-        ModelFrame(kCamera, Cubes(angle), {}, {}, Diagonal::k0To2);
-    const std::vector<char> outline = Outline(angle);
+void SaveParts(const Camera &camera, double angle, const std::string &path) {
+    const std::vector<ModelPixel> model = ModelFrame(camera, Cubes(angle), {}, {}, Diagonal::k0To2);
+    const std::vector<char> outline = Outline(camera, angle);
     std::ofstream out(path, std::ios::binary);
-    out << "P5\n" << kWidth << " " << kHeight << "\n255\n";
+    out << "P5\n" << camera.width << " " << camera.height << "\n255\n";
     for (size_t i = 0; i < model.size(); ++i) {
         const int part = model[i].cube < 0 ? 0 : 1 + model[i].cube * kFaceCount + model[i].face;
         out.put(static_cast<char>(part | (outline[i] != 0 ? 128 : 0)));
@@ -73,14 +79,26 @@ void SaveParts(double angle, const std::string &path) {
 
 int Run(int argc, char **argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: desktop_frames FRAME.ppm PARTS.pgm STEP...\n");
+        std::fprintf(stderr, "usage: desktop_frames FRAME.ppm PARTS.pgm [size=WxH] STEP...\n");
         return 2;
     }
-    OpenTestWindow(kWidth, kHeight);
+    int first = 3, width = kWidth, height = kHeight;
+    char rest = 0;
+    if (std::sscanf(argv[first], "size=%dx%d%c", &width, &height, &rest) == 2) {
+        if (width <= 0 || height <= 0) {
+            std::fprintf(stderr, "desktop_frames: not a window size: %s\n", argv[first]);
+            return 2;
+        }
+        ++first;
+    } else {
+        width = kWidth;
+        height = kHeight;
+    }
+    OpenTestWindow(width, height);
     init();
-    reshape(kWidth, kHeight);
+    reshape(width, height);
     int frames = 0;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string step = argv[i];
         const std::string key = "key=";
         if (step.size() == key.size() + 1 && step.compare(0, key.size(), key) == 0) {
@@ -101,7 +119,7 @@ int Run(int argc, char **argv) {
     SavePpm(CaptureTestWindow(), argv[1]);
     // The last frame is drawn before the angle grows.
     const double angle = frames - 1;
-    SaveParts(angle, argv[2]);
+    SaveParts(CameraFor(width, height), angle, argv[2]);
     return 0;
 }
 

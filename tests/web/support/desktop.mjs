@@ -36,14 +36,17 @@ function parseNetpbm(buffer) {
 // The desktop frame after the steps (keys and frame counts, as the browser is given them):
 // { frame: { width, height, rgb }, parts, outline } with a byte a pixel: in parts 0 for the
 // background and 1 + cube * 6 + face on the cubes, in outline 1 where the cubes' outline
-// crosses the pixel.
-export async function desktopFrame(tool, steps) {
+// crosses the pixel. `size`, [width, height] in pixels, is the window's if not 700 x 500, on a
+// screen large enough for it.
+export async function desktopFrame(tool, steps, { size } = {}) {
   const folder = await mkdtemp(join(tmpdir(), 'iluminacao-desktop-'));
   try {
     const framePath = join(folder, 'frame.ppm');
     const partsPath = join(folder, 'parts.pgm');
     const stepArgs = steps.map((s) => (typeof s === 'number' ? String(s) : `key=${s}`));
-    await run(withXServer, ['--', tool, framePath, partsPath, ...stepArgs], process.env);
+    const sizeArgs = size ? [`size=${size[0]}x${size[1]}`] : [];
+    const screen = size ? ['--screen', `${Math.max(1280, size[0])}x${Math.max(1024, size[1])}x24`] : [];
+    await run(withXServer, [...screen, '--', tool, framePath, partsPath, ...sizeArgs, ...stepArgs], process.env);
     const frame = parseNetpbm(await readFile(framePath));
     const parts = parseNetpbm(await readFile(partsPath));
     return {
