@@ -147,26 +147,36 @@ describe('the controls for full screen and the end', { concurrency: true }, () =
   });
 
   for (const { languages, lang } of readers) {
-    test(`End ends the program as Esc does (${languages})`, async () => {
-      const page = await newPage(browsers[lang]);
-      const seen = watch(page);
-      try {
-        await page.setViewport(phone);
-        await openHeld(page, server.url);
-        await frameAt(page, 5);
-        await page.tap('#controles button[data-tecla="Escape"]');
-        const ended = await page.evaluate(() => ({
-          message: document.getElementById('estado').textContent,
-          canvas: canvas.checkVisibility(),
-          controls: document.getElementById('controles').checkVisibility(),
-        }));
-        const message = { pt: 'O programa terminou (Esc), com o código de saída 0.', en: 'The program ended (Esc), with exit status 0.' };
-        assert.deepEqual(ended, { message: message[lang], canvas: false, controls: false });
-        assert.equal(await page.evaluate(() => window.__clock.runTo(window.__clock.frames() + 10)), 5, 'frames drawn after the end');
-        assert.deepEqual(seen.errors, [], 'errors on the console');
-      } finally {
-        await page.close();
-      }
-    });
+    for (const full of [false, true]) {
+      test(`End ends the program as Esc does${full ? ', from full screen' : ''} (${languages})`, async () => {
+        const page = await newPage(browsers[lang]);
+        const seen = watch(page);
+        try {
+          await page.setViewport(phone);
+          await openHeld(page, server.url);
+          await frameAt(page, 5);
+          if (full) {
+            // GLUT asks for full screen in the loop's step after the key.
+            await page.tap('#controles button[data-tecla="ArrowUp"]');
+            await frameAt(page, 6);
+            await until(page, () => document.fullscreenElement, 'full screen');
+          }
+          await page.tap('#controles button[data-tecla="Escape"]');
+          await until(page, () => !document.fullscreenElement, 'out of full screen');
+          const ended = await page.evaluate(() => ({
+            message: document.getElementById('estado').textContent,
+            canvas: canvas.checkVisibility(),
+            controls: document.getElementById('controles')?.checkVisibility() ?? 'gone',
+          }));
+          const message = { pt: 'O programa terminou (Esc), com o código de saída 0.', en: 'The program ended (Esc), with exit status 0.' };
+          assert.deepEqual(ended, { message: message[lang], canvas: false, controls: false });
+          const drawn = full ? 6 : 5;
+          assert.equal(await page.evaluate(() => window.__clock.runTo(window.__clock.frames() + 10)), drawn, 'frames drawn after the end');
+          assert.deepEqual(seen.errors, [], 'errors on the console');
+        } finally {
+          await page.close();
+        }
+      });
+    }
   }
 });
