@@ -1,0 +1,38 @@
+// The set-up that a file of page tests shares: the built page served on the loopback address
+// and one headless Chromium, both started before the file's first test and ended after its
+// last, with each test in a tab of its own.
+import { after, before } from 'node:test';
+import { launch, newPage, watch } from './browser.mjs';
+import { site } from './paths.mjs';
+import { serve } from './server.mjs';
+
+// `launching`: as launch() takes it (the browser's switches, the reader's languages). Returns
+// { url, browser, inTab }, the first two set once the file's tests start.
+export function sharedBrowser(launching = {}) {
+  let server;
+  const session = {
+    url: null,
+    browser: null,
+    // Runs body(page, seen) in a new tab, `seen` being what the tab says on its console
+    // (watch()), and closes the tab after; resolves to what body resolves to.
+    async inTab(body) {
+      const page = await newPage(session.browser);
+      const seen = watch(page);
+      try {
+        return await body(page, seen);
+      } finally {
+        await page.close();
+      }
+    },
+  };
+  before(async () => {
+    server = await serve(site());
+    session.url = server.url;
+    session.browser = await launch(launching);
+  });
+  after(async () => {
+    await session.browser?.close();
+    await server?.close();
+  });
+  return session;
+}
