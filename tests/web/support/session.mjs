@@ -14,9 +14,12 @@ export function sharedBrowser(launching = {}) {
     url: null,
     browser: null,
     // Runs body(page, seen) in a new tab, `seen` being what the tab says on its console
-    // (watch()), and closes the tab after; resolves to what body resolves to.
+    // (watch()), and closes the tab after; resolves to what body resolves to. The tab passes
+    // by the page's service worker, which an earlier tab has installed, so that each is a
+    // first visit, as in a browser of its own (offline.test.mjs tests the worker).
     async inTab(body) {
       const page = await newPage(session.browser);
+      await page.setBypassServiceWorker(true);
       const seen = watch(page);
       try {
         return await body(page, seen);
