@@ -6,7 +6,7 @@ import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, newPage, patience, watch } from './support/browser.mjs';
-import { frameAt, holdClock, openHeld, openRunning } from './support/clock.mjs';
+import { frameAt, holdClock, openHeld, openRunning, untilStarted } from './support/clock.mjs';
 import { root, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
 import { assertMessageShown, sight } from './support/sight.mjs';
@@ -280,9 +280,11 @@ const readers = [
   { languages: 'en-US', lang: 'en' },
 ];
 
+// (Not page.waitForFunction: its polling asks for animation frames, which the held clock
+// keeps back, so it never sees a program that starts after the page's load event.)
 async function started(page) {
   await page.goto(server.url);
-  await page.waitForFunction(() => window.__clock.pending() > 0);
+  await untilStarted(page);
 }
 
 describe('where the program cannot run or ends, the page says so where the reader sees it', { concurrency: true }, () => {
