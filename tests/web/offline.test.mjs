@@ -11,12 +11,13 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { launch, newPage, patience, watch } from './support/browser.mjs';
+import { patience } from './support/browser.mjs';
 import { frameAt, holdClock, untilStarted } from './support/clock.mjs';
 import { compare, outlineMisses, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
 import { desktopTool, root, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
+import { inBrowserOfItsOwn } from './support/session.mjs';
 import { sight } from './support/sight.mjs';
 
 const title = 'Computação Gráfica - Exemplo de Iluminação';
@@ -86,20 +87,17 @@ async function until(probe, what) {
   }
 }
 
-// A browser of its own, with a new profile (no worker installed yet), and a host of its own:
-// body(page, server, seen) in its one tab, whose clock is held on every visit, and whose
-// console must stay free of errors throughout.
+// A browser of its own (a new profile: no worker installed yet) and a host of its own:
+// body(page, server) in its one tab, whose clock is held on every visit, and whose console
+// must stay free of errors throughout.
 async function withHost(body) {
   const server = await serve(site());
-  const browser = await launch();
   try {
-    const page = await newPage(browser, { first: true });
-    const seen = watch(page);
-    await holdClock(page);
-    await body(page, server, seen);
-    assert.deepEqual(seen.errors, [], 'errors on the console');
+    await inBrowserOfItsOwn({}, async (page) => {
+      await holdClock(page);
+      await body(page, server);
+    });
   } finally {
-    await browser.close();
     await server.close();
   }
 }
