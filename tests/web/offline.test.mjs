@@ -194,6 +194,32 @@ describe('after a first visit', { concurrency: true }, () => {
     }));
 });
 
+// Browsers run no service worker for a page from plain http other than localhost's: there
+// the page runs as ever, from the host each time.
+test('from plain http elsewhere (a lab server), the page runs as ever, with no worker', async () => {
+  const server = await serve(site());
+  const port = new URL(server.url).port;
+  try {
+    await inBrowserOfItsOwn({ args: ['--host-resolver-rules=MAP lab.example 127.0.0.1'] }, async (page) => {
+      const reference = desktopFrame(desktopTool(), [1]);
+      await holdClock(page);
+      const url = `http://lab.example:${port}/`;
+      await page.goto(url);
+      await untilStarted(page);
+      const frame = await frameAt(page, 1);
+      const desktop = await reference;
+      assert.deepEqual(compare(frame, desktop.frame, desktop.parts).failures, [], `more than ${tolerance}/255 apart`);
+      await page.waitForSelector('link[rel="manifest"]');
+      const { canvas, message } = await page.evaluate(sight);
+      const browser = await page.evaluate(() => ({ secure: isSecureContext, workers: 'serviceWorker' in navigator }));
+      assert.deepEqual(browser, { secure: false, workers: false }, 'the page is not one that browsers run workers for');
+      assert.deepEqual({ canvas, message }, { canvas: true, message: null });
+    });
+  } finally {
+    await server.close();
+  }
+});
+
 test('the page can be added to a home screen, under the program\'s title, with its icon', () =>
   withHost(async (page, server) => {
     await visit(page, server);
