@@ -5,14 +5,14 @@
 mergeInto(LibraryManager.library, {
   glutVisibilityFunc__deps: ['$GLUT'],
   glutVisibilityFunc: function (callback) {
-    const GlutNaoVisivel = 0, GlutVisivel = 1;  // GLUT_NOT_VISIBLE, GLUT_VISIBLE
+    const GLUT_NOT_VISIBLE = 0, GLUT_VISIBLE = 1;  // as glut.h has them
     if (GLUT.visibilityListener) {
       document.removeEventListener('visibilitychange', GLUT.visibilityListener);
       GLUT.visibilityListener = null;
     }
     if (!callback) return;
     GLUT.visibilityListener = function () {
-      {{{ makeDynCall('vi', 'callback') }}}(document.hidden ? GlutNaoVisivel : GlutVisivel);
+      {{{ makeDynCall('vi', 'callback') }}}(document.hidden ? GLUT_NOT_VISIBLE : GLUT_VISIBLE);
     };
     document.addEventListener('visibilitychange', GLUT.visibilityListener);
   },

@@ -1,13 +1,12 @@
 // Real key presses: each key the program takes changes the very next frame as it does on the
 // desktop, and the keys it does not take change nothing.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, watch } from './support/browser.mjs';
 import { openHeld, play } from './support/clock.mjs';
 import { compare, outlineMisses } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
-import { desktopTool, site } from './support/paths.mjs';
-import { serve } from './support/server.mjs';
+import { desktopTool } from './support/paths.mjs';
+import { sharedBrowser } from './support/session.mjs';
 
 // Each ends on the first frame after the key under test. The desktop is given the character
 // the keys type, where it is not the key's own name.
@@ -35,29 +34,15 @@ const ignored = [
   'ArrowLeft', 'ArrowRight', 'F1', 'F11', 'Home', 'PageDown', 'Enter', 'Space', 'Backspace', 'Tab',
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = sharedBrowser();
 
-async function frameAfter(steps) {
-  const page = await newPage(browser);
-  const seen = watch(page);
-  try {
-    await openHeld(page, server.url);
+const frameAfter = (steps) =>
+  session.inTab(async (page, seen) => {
+    await openHeld(page, session.url);
     const { frame } = await play(page, steps);
     assert.deepEqual(seen.errors, [], 'errors on the console');
     return frame;
-  } finally {
-    await page.close();
-  }
-}
+  });
 
 describe('keys', { concurrency: true }, () => {
   for (const { name, steps, desktop: typed = steps } of acting) {

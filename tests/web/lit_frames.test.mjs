@@ -1,14 +1,13 @@
 // The browser's frames against the desktop build's, in each look of the lighting modes and
 // after runs of modes whose state carries over: the same keys pressed, the same frame drawn,
 // compared pixel by pixel away from the faces' edges, within the desktop tests' tolerance.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld, play } from './support/clock.mjs';
 import { compare, outlineDifference, outlineMisses, scaleDown, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
-import { desktopTool, site } from './support/paths.mjs';
-import { serve } from './support/server.mjs';
+import { desktopTool } from './support/paths.mjs';
+import { sharedBrowser } from './support/session.mjs';
 
 // Keys pressed and frames drawn, in order. The last frames fall at 29, 30, 120, 210 and 300
 // degrees, so each lit mode is seen with every side face turned to the lights.
@@ -25,25 +24,14 @@ const cases = [
   { name: 'specular after diffuse, white ambient', steps: ['d', '1', 100, 'e', '1', 201] },
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = sharedBrowser();
 
 describe('the browser draws what the desktop draws', { concurrency: true }, () => {
   for (const { name, steps } of cases) {
     test(name, async (t) => {
       const reference = desktopFrame(desktopTool(), steps);
-      const page = await newPage(browser);
-      const seen = watch(page);
-      try {
-        await openHeld(page, server.url);
+      await session.inTab(async (page, seen) => {
+        await openHeld(page, session.url);
         const { frame, frames } = await play(page, steps);
         const desktop = await reference;
         const result = compare(frame, desktop.frame, desktop.parts);
@@ -59,9 +47,7 @@ describe('the browser draws what the desktop draws', { concurrency: true }, () =
         // Both cubes fill a good part of the frame: the background alone would prove nothing.
         assert.ok(result.onCubes > 15000, `only ${result.onCubes} pixels on the cubes compared`);
         assert.deepEqual(seen.errors, []);
-      } finally {
-        await page.close();
-      }
+      });
     });
   }
 });
@@ -71,9 +57,8 @@ describe('the browser draws what the desktop draws', { concurrency: true }, () =
 describe('the frames count as on the desktop', { concurrency: true }, () => {
   for (const n of [1, 2, 11, 46, 91]) {
     test(`frame ${n} shows the cubes at ${n - 1} degrees`, async (t) => {
-      const page = await newPage(browser);
-      try {
-        await openHeld(page, server.url);
+      await session.inTab(async (page) => {
+        await openHeld(page, session.url);
         const frame = await frameAt(page, n);
         const [before, at, next] = await Promise.all(
           [n - 1, n, n + 1].map((m) => (m > 0 ? desktopFrame(desktopTool(), [m]) : null)),
@@ -82,9 +67,7 @@ describe('the frames count as on the desktop', { concurrency: true }, () => {
         const [a, b, c] = [apart(before), apart(at), apart(next)];
         t.diagnostic(`outline pixels apart from the desktop's frames ${n - 1}, ${n}, ${n + 1}: ${a}, ${b}, ${c}`);
         assert.ok(b < a && b < c, `pixels apart from the desktop's frames ${n - 1}, ${n}, ${n + 1}: ${a}, ${b}, ${c}`);
-      } finally {
-        await page.close();
-      }
+      });
     });
   }
 });
@@ -98,19 +81,14 @@ describe('at a device pixel ratio of 2, the same frames on four times the pixels
   for (const { name, steps } of cases.filter((c) => shown.includes(c.name))) {
     test(name, async (t) => {
       const reference = desktopFrame(desktopTool(), steps);
-      const frameAtRatio = async (deviceScaleFactor) => {
-        const page = await newPage(browser);
-        const seen = watch(page);
-        try {
+      const frameAtRatio = (deviceScaleFactor) =>
+        session.inTab(async (page, seen) => {
           await page.setViewport({ width: 800, height: 600, deviceScaleFactor });
-          await openHeld(page, server.url);
+          await openHeld(page, session.url);
           const { frame } = await play(page, steps);
           assert.deepEqual(seen.errors, []);
           return frame;
-        } finally {
-          await page.close();
-        }
-      };
+        });
       const [sharp, plain] = await Promise.all([frameAtRatio(ratio), frameAtRatio(1)]);
       assert.deepEqual([sharp.width, sharp.height], [700 * ratio, 500 * ratio], 'the drawing buffer');
       const scaled = scaleDown(sharp, ratio);

@@ -5,10 +5,11 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, newPage, patience, watch } from './support/browser.mjs';
-import { frameAt, holdClock, openHeld, openRunning } from './support/clock.mjs';
+import { patience } from './support/browser.mjs';
+import { frameAt, holdClock, openHeld, openRunning, untilStarted } from './support/clock.mjs';
 import { root, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
+import { inBrowserOfItsOwn } from './support/session.mjs';
 import { assertMessageShown, sight } from './support/sight.mjs';
 
 const title = 'Computação Gráfica - Exemplo de Iluminação';
@@ -22,23 +23,14 @@ before(async () => {
 });
 after(() => server?.close());
 
-// A fresh page for each test, whose console must stay free of errors throughout, in a browser
-// of its own: the one tab of its window, shown, so that its animation frames and full screen
-// are a foreground page's.
-async function withPage(body, { held = false, before, ratio = 1 } = {}) {
-  const browser = await launch();
-  try {
-    const page = await newPage(browser, { first: true });
-    const seen = watch(page);
+// A fresh page for each test, in a browser of its own, opened with its clock held or running.
+const withPage = (body, { held = false, before, ratio = 1 } = {}) =>
+  inBrowserOfItsOwn({}, async (page) => {
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
     if (before) await page.evaluateOnNewDocument(before);
     await (held ? openHeld : openRunning)(page, server.url);
     await body(page);
-    assert.deepEqual(seen.errors, [], 'errors on the console');
-  } finally {
-    await browser.close();
-  }
-}
+  });
 
 // Polls the page until `probe` gives something truthy, or fails after a few seconds.
 async function until(page, probe, what, ...args) {
@@ -280,19 +272,18 @@ const readers = [
   { languages: 'en-US', lang: 'en' },
 ];
 
+// (Not page.waitForFunction: its polling asks for animation frames, which the held clock
+// keeps back, so it never sees a program that starts after the page's load event.)
 async function started(page) {
   await page.goto(server.url);
-  await page.waitForFunction(() => window.__clock.pending() > 0);
+  await untilStarted(page);
 }
 
 describe('where the program cannot run or ends, the page says so where the reader sees it', { concurrency: true }, () => {
   for (const { name, args, open, message } of endings) {
     for (const { languages, lang } of readers) {
-      test(`${name} (${languages})`, async () => {
-        const browser = await launch({ args, languages });
-        try {
-          const page = await newPage(browser, { first: true });
-          const seen = watch(page);
+      test(`${name} (${languages})`, () =>
+        inBrowserOfItsOwn({ args, languages }, async (page) => {
           await page.setViewport(small);
           await holdClock(page);
           await open(page);
@@ -311,11 +302,7 @@ describe('where the program cannot run or ends, the page says so where the reade
           assert.deepEqual(await page.evaluate(run), [drawn, 0], 'frames drawn, callbacks waiting');
           for (const key of ['d', 'ArrowUp', 'Escape']) await page.keyboard.press(key);
           assert.deepEqual(await page.evaluate(run), [drawn, 0], 'after keys, frames drawn, callbacks waiting');
-          assert.deepEqual(seen.errors, [], 'errors on the console');
-        } finally {
-          await browser.close();
-        }
-      });
+        }));
     }
   }
 });
@@ -332,18 +319,13 @@ const choices = [
 
 describe('the page speaks its reader\'s language', { concurrency: true }, () => {
   for (const { languages, lang } of choices) {
-    test(`${languages}: ${lang}`, async () => {
-      const browser = await launch({ languages });
-      try {
-        const page = await newPage(browser, { first: true });
+    test(`${languages}: ${lang}`, () =>
+      inBrowserOfItsOwn({ languages }, async (page) => {
         await page.goto(pathToFileURL(join(site(), 'index.html')).href);
         const sighted = await page.evaluate(sight);
         assert.equal(sighted.lang, lang);
         assert.match(sighted.message ?? '', endings[1].message[lang]);
         assert.equal(await page.title(), title);
-      } finally {
-        await browser.close();
-      }
-    });
+      }));
   }
 });

@@ -2,14 +2,13 @@
 // 3.1.6 generates. Served an index.js whose emulation generates other text, as another
 // Emscripten version might, the program must stop with an error on the page as soon as it
 // would light the cubes, and draw no lit frame at all.
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launch, newPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
-import { serve } from './support/server.mjs';
+import { sharedBrowser } from './support/session.mjs';
 import { assertMessageShown, sight } from './support/sight.mjs';
 
 // Pieces of the emulation's shader generator in index.js, each changed into valid shader text
@@ -29,32 +28,23 @@ const changes = [
   },
 ];
 
-let server;
-let browser;
+const session = sharedBrowser({ languages: 'pt-BR' });
 let stockScript;
 before(async () => {
-  server = await serve(site());
-  browser = await launch({ languages: 'pt-BR' });
   stockScript = await readFile(join(site(), 'index.js'), 'utf8');
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 // Opens the page with index.js as given, draws 10 flat frames, presses d and lets the program
 // run on. Returns the draw calls made after d, what the page shows and the console's errors.
-async function pressDWith(script) {
-  const page = await newPage(browser);
-  const seen = watch(page);
-  try {
+const pressDWith = (script) =>
+  session.inTab(async (page, seen) => {
     await page.setRequestInterception(true);
     page.on('request', (request) =>
       request.url().endsWith('/index.js')
         ? request.respond({ contentType: 'text/javascript', body: script })
         : request.continue(),
     );
-    await openHeld(page, server.url);
+    await openHeld(page, session.url);
     await frameAt(page, 10);
     const before = await page.evaluate(() => window.__clock.draws());
     await page.keyboard.press('d');
@@ -63,10 +53,7 @@ async function pressDWith(script) {
       return window.__clock.draws();
     });
     return { drawn: after - before, sight: await page.evaluate(sight), errors: seen.errors };
-  } finally {
-    await page.close();
-  }
-}
+  });
 
 describe('the mended shader text', { concurrency: true }, () => {
   test('as built, d lights the cubes', async () => {

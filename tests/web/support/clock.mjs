@@ -89,6 +89,11 @@ export const holdClock = (page) => page.evaluateOnNewDocument(script);
 export async function openHeld(page, url) {
   await holdClock(page);
   await page.goto(url);
+  await untilStarted(page);
+}
+
+// Waits until the program in a page whose clock is held has started.
+export async function untilStarted(page) {
   const deadline = Date.now() + patience;
   while (!(await page.evaluate(() => window.__clock.pending() > 0))) {
     if (Date.now() > deadline) throw new Error('the program never started');
