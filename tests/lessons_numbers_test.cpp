@@ -39,6 +39,16 @@ const LessonsNumber kLessonsNumbers[] = {
 };
 // clang-format on
 
+struct LessonsExponent {
+    const char *name;
+    const GLint *program;
+    GLint lesson;
+};
+const LessonsExponent kLessonsExponents[] = {
+    {"ExpoenteDifuso", &ExpoenteDifuso, 51},
+    {"ExpoenteEspecular", &ExpoenteEspecular, 11},
+};
+
 const char kIfMeant[] =
     " in src/scene/numbers.h is not the lesson's. If you meant it, write the new value in "
     "tests/lessons_numbers_test.cpp too.";
@@ -48,8 +58,9 @@ TEST(TheLessonsNumbers, IfYouChangedOneOnPurposeChangeItHereToo) {
         const std::vector<GLfloat> program(number.program, number.program + number.lesson.size());
         EXPECT_EQ(program, number.lesson) << number.name << kIfMeant;
     }
-    EXPECT_EQ(ExpoenteDifuso, 51) << "ExpoenteDifuso" << kIfMeant;
-    EXPECT_EQ(ExpoenteEspecular, 11) << "ExpoenteEspecular" << kIfMeant;
+    for (const LessonsExponent &exponent : kLessonsExponents) {
+        EXPECT_EQ(*exponent.program, exponent.lesson) << exponent.name << kIfMeant;
+    }
 }
 
 }  // namespace
