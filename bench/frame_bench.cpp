@@ -63,7 +63,7 @@ void ReshapeAndNote(int width, int height) {
     reshaped = {width, height};
 }
 
-// Opens the window as src/app/main.cpp opens the program's, then for a size other than the
+// Opens the window as the program opens its own (AbreAJanela), then for a size other than the
 // window's presses Up and steps the toolkit's loop until the window covers the screen, which
 // must be of that size. Returns what went wrong, or nothing.
 std::string Open(Size size) {

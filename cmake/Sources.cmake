@@ -8,6 +8,7 @@ set(ILUMINACAO_SHELL_SOURCES
   src/app/camera.cpp
   src/app/frame.cpp
   src/app/keyboard.cpp
+  src/app/window.cpp
 )
 set(ILUMINACAO_MAIN_SOURCE src/app/main.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/Platform.cmake)  # ILUMINACAO_PLATFORM_SOURCES

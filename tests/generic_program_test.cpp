@@ -1,8 +1,8 @@
 // The program built with the generic platform (src/platform/generic.cpp), as for a system whose
 // GLUT is not X11's: its own code makes no X call (Generic.MakesNoXCallOfItsOwn checks its
 // symbols) and leaves the window to the toolkit alone. Run here on X all the same, it opens its
-// window, draws, answers the keys, covers the screen on Up under a window manager and ends on
-// Esc, as the build for X11 does.
+// window, draws, answers the keys, covers the screen on Up and comes back where it opened on Down
+// under a window manager, and ends on Esc, as the build for X11 does.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -33,19 +33,6 @@ class GenericProgram : public ProgramTest {
         ASSERT_TRUE(Focus(display_, window_));
         CaptureLaterFrame(display_, window_, 1);
     }
-
-    // Presses the keys and returns what the window shows once they have taken effect.
-    Look After(const std::vector<KeySym> &keys) {
-        PressKeys(display_, keys);
-        return LookAt(CaptureLaterFrame(display_, window_));
-    }
-
-    // Whether the window comes to the geometry and stays there while frames go on.
-    bool Settles(const Geometry &expected) {
-        WaitUntil([&] { return Now() == expected; });
-        CaptureLaterFrame(display_, window_);
-        return Now() == expected;
-    }
 };
 
 TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {
@@ -71,10 +58,12 @@ TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {
     ExpectEscEndsQuietly();
 }
 
-TEST_F(GenericProgram, UpCoversTheScreenUnderOpenbox) {
+TEST_F(GenericProgram, UpCoversTheScreenAndDownBringsTheWindowBackUnderOpenbox) {
     window_manager_ = std::make_unique<WindowManager>(display_);
     ASSERT_NO_FATAL_FAILURE(Start());
-    const Geometry screen = ScreenGeometry(display_);
+    const Geometry opened = Now(), screen = ScreenGeometry(display_);
+    EXPECT_EQ(opened.width, 700);
+    EXPECT_EQ(opened.height, 500);
     EXPECT_TRUE(Shows(After({XK_d, XK_1}), Shown::kDiffuseWhite));
 
     PressKeys(display_, {XK_Up});
@@ -85,6 +74,13 @@ TEST_F(GenericProgram, UpCoversTheScreenUnderOpenbox) {
     EXPECT_EQ(look.height, screen.height);
     EXPECT_TRUE(FillsTheWindow(look));
     EXPECT_TRUE(Shows(look, Shown::kDiffuseWhite));
+
+    // Out of full screen, 700 x 500 where it opened, the mode as it was.
+    PressKeys(display_, {XK_Down});
+    EXPECT_TRUE(Settles(opened)) << "after Down: " << ToString(Now()) << ", not "
+                                 << ToString(opened);
+    EXPECT_FALSE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_TRUE(Shows(After({}), Shown::kDiffuseWhite)) << "after Down";
     ExpectEscEndsQuietly();
 }
 

@@ -8,7 +8,6 @@
 // After gtest: Xlib's macros (None, Bool) clash with its names.
 #include <X11/keysym.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,14 +32,9 @@ class Installed : public XServerTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(XServerTest::SetUp());
         prefix_ = TemporaryDirectory();
-        const std::string log = prefix_ + ".log";
-        const pid_t pid =
-            Spawn({CMAKE_COMMAND, "--install", BUILD_DIRECTORY, "--prefix", prefix_}, {}, log, log);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const std::string output = ReadFile(log);
-        std::filesystem::remove(log);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        const Finished install =
+            RunCommand({CMAKE_COMMAND, "--install", BUILD_DIRECTORY, "--prefix", prefix_});
+        ASSERT_EQ(install.status, 0) << install.out << install.err;
     }
     void TearDown() override {
         std::filesystem::remove_all(prefix_);
@@ -81,32 +75,13 @@ TEST_F(Installed, MenuEntryStartsTheInstalledProgram) {
     EXPECT_EQ(started.Stderr(), "");
 }
 
-// A command's exit status (-1 if it did not exit) and what it printed.
-struct Finished {
-    int status = -1;
-    std::string out, err;
-};
-Finished RunCommand(const std::vector<std::string> &words,
-                    const std::vector<std::string> &environment) {
-    const std::string directory = TemporaryDirectory();
-    const std::string out = directory + "/out", err = directory + "/err";
-    int status = 0;
-    waitpid(Spawn(words, environment, out, err), &status, 0);
-    Finished run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    std::filesystem::remove_all(directory);
-    return run;
-}
-
 // The fields that a desktop or a software centre reads from the file for the locale, in order,
 // through their own libraries (support/localized-fields): {field, value} for the metadata,
 // {key, locale of the value ("-": untranslated), value} for a menu entry.
 std::vector<std::vector<std::string>> LocalizedFields(const std::string &kind,
                                                       const std::string &file,
                                                       const std::string &locale) {
-    const Finished run = RunCommand({LOCALIZED_FIELDS, kind, file, locale}, {});
+    const Finished run = RunCommand({LOCALIZED_FIELDS, kind, file, locale});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::vector<std::string>> fields;
@@ -223,7 +198,7 @@ TEST_F(Installed, ManualPageInBrazilianPortugueseAndEnglish) {
     auto environment = [&](const std::vector<std::string> &locale) {
         std::vector<std::string> changes = common;
         changes.insert(changes.end(), locale.begin(), locale.end());
-        return EnvironmentWith(changes);
+        return changes;
     };
     const std::vector<std::string> utf8 = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
     struct Case {

@@ -88,20 +88,6 @@ class DrivenProgram : public ProgramTest {
         opened_ = WindowGeometry(display_, window_);
     }
 
-    // Presses the keys and returns what the window shows once they have taken effect.
-    Look After(const std::vector<KeySym> &keys) {
-        PressKeys(display_, keys);
-        return LookAt(CaptureLaterFrame(display_, window_));
-    }
-
-    // Whether the window comes to the geometry and stays there while frames go on.
-    bool Settles(const Geometry &expected) {
-        CaptureLaterFrame(display_, window_);
-        WaitUntil([&] { return WindowGeometry(display_, window_) == expected; });
-        CaptureLaterFrame(display_, window_);
-        return WindowGeometry(display_, window_) == expected;
-    }
-
     std::unique_ptr<TopPanel> panel_;
     Geometry opened_{};
 };

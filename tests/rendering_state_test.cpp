@@ -50,19 +50,23 @@ Vec4 Positional(const Vec3 &p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), 1.0f};
 }
 
-const Vec4 kDefaultGlobalAmbient = Rgba(scene::kDefaultGlobalAmbient);
 const Vec4 kDim = Rgba(scene::kDimAmbient);
-const Vec4 kWhite = Rgba(scene::kWhite);
-const Vec4 kLightDiffuse = Rgba(scene::kLightDiffuse);
-const Vec4 kLightSpecular = Rgba(scene::kLightSpecular);
+const Vec4 kFull = Rgba(scene::kFullAmbient);
+const Vec4 kNoSpecular = Rgba(scene::kNoSpecular);
 const Vec4 kMaterialSpecular = Rgba(scene::kMaterialSpecular);
-const Vec4 kNone = Rgba(scene::kNone);
 const Vec4 kCubeColour = Rgba(scene::kCubeColour);
 const Vec4 kBackground = Rgba(scene::kBackground);
-const Vec4 kLight0Position = Positional(scene::kLight0Position);
-const Vec4 kLight1Position = Positional(scene::kLight1Position);
 const float kDiffuseShininess = static_cast<float>(scene::kDiffuseShininess);
 const float kSpecularShininess = static_cast<float>(scene::kSpecularShininess);
+// Each light's.
+const Vec4 kLightDiffuse[] = {Rgba(scene::kLights[0].diffuse), Rgba(scene::kLights[1].diffuse)};
+const Vec4 kLightSpecular[] = {Rgba(scene::kLights[0].specular), Rgba(scene::kLights[1].specular)};
+const Vec4 kLightPosition[] = {Positional(scene::kLights[0].position),
+                               Positional(scene::kLights[1].position)};
+// OpenGL's own, before any mode has set them.
+const Vec4 kDefaultGlobalAmbient = Rgba(scene::kDefaultGlobalAmbient);
+const Vec4 kDefaultMaterialSpecular = Rgba(scene::kDefaultMaterialSpecular);
+const Vec4 kDefaultLight0Diffuse = {1, 1, 1, 1}, kDefaultLight1Diffuse = {0, 0, 0, 1};
 
 // All the lighting state a mode can touch, as the frame leaves it.
 struct LightingState {
@@ -156,8 +160,8 @@ TEST_F(RenderingState, StartUpFrameHasLightingOffAndNoLightSetUp) {
     EXPECT_FALSE(s.light0);
     EXPECT_FALSE(s.light1);
     EXPECT_EQ(s.global_ambient, kDefaultGlobalAmbient);
-    EXPECT_EQ(s.diffuse[0], kWhite) << "light 0 still has the library's default diffuse";
-    EXPECT_EQ(s.diffuse[1], kNone);
+    EXPECT_EQ(s.diffuse[0], kDefaultLight0Diffuse) << "light 0 still has the library's default";
+    EXPECT_EQ(s.diffuse[1], kDefaultLight1Diffuse);
 }
 
 // A history of modes, the flag, and the lighting state it must leave.
@@ -166,7 +170,9 @@ struct ModeCase {
     std::vector<int> modes;
     int flag;
     bool lighting;
-    Vec4 global_ambient, light_ambient, light_specular, material_specular;
+    Vec4 global_ambient, light_ambient;
+    bool specular_lights;  // the lights' specular colours are theirs, else none
+    Vec4 material_specular;
     float shininess;
 };
 
@@ -187,12 +193,12 @@ TEST_P(ModeHistory, LeavesTheLightsMaterialAndLightModelItNames) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE("light " + std::to_string(i));
         EXPECT_THAT(s.ambient[i], Pointwise(FloatEq(), c.light_ambient));
-        EXPECT_THAT(s.diffuse[i], Pointwise(FloatEq(), kLightDiffuse));
-        EXPECT_THAT(s.specular[i], Pointwise(FloatEq(), c.light_specular));
+        EXPECT_THAT(s.diffuse[i], Pointwise(FloatEq(), kLightDiffuse[i]));
+        EXPECT_THAT(s.specular[i],
+                    Pointwise(FloatEq(), c.specular_lights ? kLightSpecular[i] : kNoSpecular));
+        // Set under the identity view, so stored in eye coordinates exactly as given.
+        EXPECT_THAT(s.position[i], Pointwise(FloatEq(), kLightPosition[i]));
     }
-    // Set under the identity view, so stored in eye coordinates exactly as given.
-    EXPECT_THAT(s.position[0], Pointwise(FloatEq(), kLight0Position));
-    EXPECT_THAT(s.position[1], Pointwise(FloatEq(), kLight1Position));
     // Colour tracking makes the material follow the cubes' colour.
     EXPECT_THAT(s.material_ambient, Pointwise(FloatEq(), kCubeColour));
     EXPECT_THAT(s.material_diffuse, Pointwise(FloatEq(), kCubeColour));
@@ -205,89 +211,83 @@ const int A = ModoAmbiente, D = ModoDifuso, E = ModoEspecular;
 
 INSTANTIATE_TEST_SUITE_P(
     , ModeHistory,
-    ::testing::Values(ModeCase{"DiffuseFromStart",
-                               {A, D},
-                               0,
-                               true,
-                               kDefaultGlobalAmbient,
-                               kDim,
-                               kNone,
-                               kNone,
-                               kDiffuseShininess},
-                      ModeCase{"DiffuseWhiteAmbient",
-                               {D},
-                               1,
-                               true,
-                               kDefaultGlobalAmbient,
-                               kWhite,
-                               kNone,
-                               kNone,
-                               kDiffuseShininess},
-                      ModeCase{"AnyNonZeroFlagIsWhite",
-                               {D},
-                               7,
-                               true,
-                               kDefaultGlobalAmbient,
-                               kWhite,
-                               kNone,
-                               kNone,
-                               kDiffuseShininess},
-                      ModeCase{"Specular",
-                               {A, E},
-                               0,
-                               true,
-                               kDim,
-                               kDim,
-                               kLightSpecular,
-                               kMaterialSpecular,
-                               kSpecularShininess},
-                      ModeCase{"SpecularWhiteAmbient",
-                               {E},
-                               1,
-                               true,
-                               kDim,
-                               kWhite,
-                               kLightSpecular,
-                               kMaterialSpecular,
-                               kSpecularShininess},
-                      // The specular mode's global ambient and white material specular carry over.
-                      ModeCase{"DiffuseAfterSpecular",
-                               {E, D},
-                               0,
-                               true,
-                               kDim,
-                               kDim,
-                               kNone,
-                               kMaterialSpecular,
-                               kDiffuseShininess},
-                      ModeCase{"SpecularThenDiffuseThenSpecular",
-                               {E, D, E},
-                               0,
-                               true,
-                               kDim,
-                               kDim,
-                               kLightSpecular,
-                               kMaterialSpecular,
-                               kSpecularShininess},
-                      // Lighting off; lights and tracking stay as the lit mode left them.
-                      ModeCase{"AmbientAfterDiffuse",
-                               {D, A},
-                               0,
-                               false,
-                               kDefaultGlobalAmbient,
-                               kDim,
-                               kNone,
-                               kNone,
-                               kDiffuseShininess},
-                      ModeCase{"AmbientAfterSpecular",
-                               {E, A},
-                               1,
-                               false,
-                               kDim,
-                               kWhite,
-                               kLightSpecular,
-                               kMaterialSpecular,
-                               kSpecularShininess}),
+    ::testing::Values(
+        ModeCase{"DiffuseFromStart",
+                 {A, D},
+                 0,
+                 true,
+                 kDefaultGlobalAmbient,
+                 kDim,
+                 false,
+                 kDefaultMaterialSpecular,
+                 kDiffuseShininess},
+        ModeCase{"DiffuseWhiteAmbient",
+                 {D},
+                 1,
+                 true,
+                 kDefaultGlobalAmbient,
+                 kFull,
+                 false,
+                 kDefaultMaterialSpecular,
+                 kDiffuseShininess},
+        ModeCase{"AnyNonZeroFlagIsWhite",
+                 {D},
+                 7,
+                 true,
+                 kDefaultGlobalAmbient,
+                 kFull,
+                 false,
+                 kDefaultMaterialSpecular,
+                 kDiffuseShininess},
+        ModeCase{
+            "Specular", {A, E}, 0, true, kDim, kDim, true, kMaterialSpecular, kSpecularShininess},
+        ModeCase{"SpecularWhiteAmbient",
+                 {E},
+                 1,
+                 true,
+                 kDim,
+                 kFull,
+                 true,
+                 kMaterialSpecular,
+                 kSpecularShininess},
+        // The specular mode's global ambient and white material specular carry over.
+        ModeCase{"DiffuseAfterSpecular",
+                 {E, D},
+                 0,
+                 true,
+                 kDim,
+                 kDim,
+                 false,
+                 kMaterialSpecular,
+                 kDiffuseShininess},
+        ModeCase{"SpecularThenDiffuseThenSpecular",
+                 {E, D, E},
+                 0,
+                 true,
+                 kDim,
+                 kDim,
+                 true,
+                 kMaterialSpecular,
+                 kSpecularShininess},
+        // Lighting off; lights and tracking stay as the lit mode left them.
+        ModeCase{"AmbientAfterDiffuse",
+                 {D, A},
+                 0,
+                 false,
+                 kDefaultGlobalAmbient,
+                 kDim,
+                 false,
+                 kDefaultMaterialSpecular,
+                 kDiffuseShininess},
+        ModeCase{"AmbientAfterSpecular",
+                 {E, A},
+                 1,
+                 false,
+                 kDim,
+                 kFull,
+                 true,
+                 kMaterialSpecular,
+                 kSpecularShininess}),
     [](const ::testing::TestParamInfo<ModeCase> &info) { return info.param.name; });
 
 TEST_F(RenderingState, UnknownModeKeepsThePreviousFramesLighting) {

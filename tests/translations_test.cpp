@@ -4,7 +4,6 @@
 // missing, with the English text in its place; this says what.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,16 +15,6 @@
 #include "support/process.h"
 
 namespace {
-
-// Runs the command; its exit status (-1 if it did not exit), with what it printed in *output.
-int RunCommand(const std::vector<std::string> &words, std::string *output) {
-    const std::string log = TemporaryDirectory() + "/log";
-    int status = 0;
-    waitpid(Spawn(words, {}, log, log), &status, 0);
-    *output = ReadFile(log);
-    std::filesystem::remove_all(std::filesystem::path(log).parent_path());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The languages of the manual page's translations, from po4a's configuration.
 std::vector<std::string> Languages(const std::string &config) {
@@ -52,12 +41,10 @@ TEST(ManualPageTranslations, CoverTheEnglishPage) {
     // them in the project, written here instead.
     const std::string updated = TemporaryDirectory();
     std::filesystem::create_directories(updated + "/data/man");
-    std::string output;
-    ASSERT_EQ(
-        RunCommand({"po4a", "--no-translations", "--srcdir", source, "--destdir", updated, config},
-                   &output),
-        0)
-        << output;
+    const Finished updating =
+        RunCommand({"po4a", "--no-translations", "--srcdir", source, "--destdir", updated, config});
+    const std::string output = updating.out + updating.err;
+    ASSERT_EQ(updating.status, 0) << output;
 
     for (const std::string &language : languages) {
         SCOPED_TRACE(language);
@@ -67,11 +54,11 @@ TEST(ManualPageTranslations, CoverTheEnglishPage) {
         const std::vector<std::pair<std::string, std::string>> kinds = {
             {"--untranslated", "untranslated"}, {"--only-fuzzy", "fuzzy: changed in English"}};
         for (const auto &[selection, what] : kinds) {
-            ASSERT_EQ(
-                RunCommand({"msgattrib", selection, "--no-obsolete", "--no-wrap", po}, &output), 0)
-                << output;
+            const Finished selected =
+                RunCommand({"msgattrib", selection, "--no-obsolete", "--no-wrap", po});
+            ASSERT_EQ(selected.status, 0) << selected.err;
             // The entries, but for the header (the one whose msgid is empty).
-            std::istringstream lines(output);
+            std::istringstream lines(selected.out);
             std::string line, missing;
             while (std::getline(lines, line)) {
                 if (line.rfind("msgid ", 0) == 0 && line != "msgid \"\"") missing += line + "\n";

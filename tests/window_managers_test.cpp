@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 // X's headers after GoogleTest's: X's None macro would clash with names of its own.
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -25,6 +24,7 @@
 #include "support/process.h"
 #include "support/program.h"
 #include "support/program_test.h"
+#include "support/properties.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
@@ -165,26 +165,6 @@ const Desktop kFvwm =         {"Fvwm",            Wm::kFvwm,        true};
 const Desktop kWindowMaker =  {"WindowMaker",     Wm::kWindowMaker, true};
 // clang-format on
 
-// Whether the root window says that a window manager supports the hint: what a window manager
-// announces stays there after it has gone, unless it tidies up.
-bool RootSays(Display *display, const char *hint) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTED", False), 0, 1 << 16, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        type == XA_ATOM && format == 32) {
-        const auto *atoms = reinterpret_cast<const Atom *>(data);
-        const Atom wanted = XInternAtom(display, hint, False);
-        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
-    }
-    if (data) XFree(data);
-    return found;
-}
-
 class UnderADesktop : public ProgramTest {
   protected:
     void SetUp() override {
@@ -320,7 +300,10 @@ TEST_P(AfterTheWindowManagerEnded, UpCoversTheScreenAndDownBringsTheWindowBack) 
     ASSERT_FALSE(WindowManagerRuns(display_));
     ASSERT_TRUE(WaitUntil([&] { return FrameOf(display_, window_) == window_; }))
         << "the window was not given back to the root";
-    ASSERT_TRUE(RootSays(display_, "_NET_WM_STATE_FULLSCREEN"))
+    // What a window manager announces stays on the root window after it has gone, unless it
+    // tidies up.
+    ASSERT_TRUE(
+        Lists(display_, DefaultRootWindow(display_), "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN"))
         << "the window manager left nothing behind: this test would show nothing";
     ASSERT_TRUE(Focus(display_, window_));
 

@@ -8,7 +8,6 @@
 
 // After gtest: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xatom.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "support/geometry.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/properties.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
@@ -57,14 +57,9 @@ struct Folder {
 // environment; throws with its error output if it fails.
 std::string Output(const std::vector<std::string> &words,
                    const std::vector<std::string> &environment = {}) {
-    const Folder folder;
-    const std::string out = folder.path + "/out", err = folder.path + "/err";
-    int status = 0;
-    waitpid(Spawn(words, EnvironmentWith(environment), out, err), &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(words[0] + " failed: " + ReadFile(err));
-    }
-    return ReadFile(out);
+    const Finished run = RunCommand(words, environment);
+    if (run.status != 0) throw std::runtime_error(words[0] + " failed: " + run.err);
+    return run.out;
 }
 
 // A resource of the .exe, as wrestool gives it: raw, or for an icon group the whole .ico.
@@ -232,30 +227,21 @@ const std::string kWindowsSettings = kAssembly +
 
 // The images of an X window's _NET_WM_ICON: for each, its width, its height, its pixels.
 std::vector<IconImage> WindowIcon(Display *display, Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
+    const std::vector<long> values = LongsOf(display, window, "_NET_WM_ICON", XA_CARDINAL);
     std::vector<IconImage> images;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success) {
-        return images;
-    }
-    const auto *values = reinterpret_cast<const unsigned long *>(data);
-    for (unsigned long at = 0; format == 32 && at + 2 <= count;) {
+    for (size_t at = 0; at + 2 <= values.size();) {
         IconImage image;
         image.width = static_cast<int>(values[at]);
         image.height = static_cast<int>(values[at + 1]);
         at += 2;
-        const unsigned long size = static_cast<unsigned long>(image.width) * image.height;
-        if (at + size > count) break;
-        for (unsigned long i = 0; i < size; ++i) {
+        const size_t size = static_cast<size_t>(image.width) * image.height;
+        if (at + size > values.size()) break;
+        for (size_t i = 0; i < size; ++i) {
             image.pixels.push_back(static_cast<uint32_t>(values[at + i]));
         }
         at += size;
         images.push_back(image);
     }
-    if (data) XFree(data);
     return images;
 }
 

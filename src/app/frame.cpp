@@ -7,15 +7,10 @@
 #include "platform/glut.h"
 #include "scene/cube.h"
 #include "scene/lighting.h"
+#include "scene/numbers.h"  // the background, the cubes' colour and centres
 
 namespace {
 
-const GLfloat CorDeFundo[] = {0.0f, 0.0f, 0.0f, 1.0f};
-const GLfloat CorDosCubos[] = {0.5f, 0.3f, 0.0f};  // orange-brown
-
-// Cube centres: the first one nearer and to the right, the second farther and higher.
-const GLfloat PosicaoPrimeiroCubo[] = {1.0f, 0.0f, -5.0f};
-const GLfloat PosicaoSegundoCubo[] = {-1.0f, 2.0f, -8.0f};
 const GLfloat EixoDeRotacao[] = {0.0f, 1.0f, 0.0f};
 const double GrausPorQuadro = 1.0;
 const double GrausPorVolta = 360.0;

@@ -3,7 +3,6 @@
 #include "app/keyboard.h"
 #include "app/window.h"
 #include "platform/glut.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -16,12 +15,9 @@ const char Titulo[] =
 }  // namespace
 
 int main(int argc, char **argv) {
-    glutInit(&argc, argv);  // takes the toolkit's own options; the program has none
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowPosition(JanelaX, JanelaY);
-    glutInitWindowSize(JanelaLargura, JanelaAltura);
-    glutCreateWindow(Titulo);
-    PreparaAJanela(Titulo, JanelaX, JanelaY, JanelaLargura, JanelaAltura);
+    // The toolkit set up with the command line, then the window opened: RGB, double-buffered,
+    // with depth, at the top left, titled (app/window.cpp).
+    AbreAJanela(&argc, argv, Titulo, JanelaLargura, JanelaAltura);
     init();
     glutDisplayFunc(display);
     glutReshapeFunc(reshape);

@@ -5,4 +5,5 @@ if(TARGET program_window)
 endif()
 add_library(program_window STATIC ${CMAKE_CURRENT_LIST_DIR}/program_window.cpp)
 target_include_directories(program_window PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(program_window PUBLIC platform GLUT::GLUT iluminacao_options)
+# The program's AbreAJanela is app_shell's; the platform it hands the window to, platform's.
+target_link_libraries(program_window PUBLIC app_shell platform GLUT::GLUT iluminacao_options)

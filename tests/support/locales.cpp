@@ -1,7 +1,5 @@
 #include "support/locales.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -27,15 +25,12 @@ void Compile(const std::string &locale, const std::filesystem::path &folder) {
     fs::create_directories(folder.parent_path());
     std::string pattern = (folder.parent_path() / ".compiling-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    const std::string work = pattern, log = work + "/log";
+    const std::string work = pattern;
     const fs::path compiled = fs::path(work) / locale;
-    int status = 0;
-    waitpid(Spawn({"localedef", "-i", locale.substr(0, dot), "-f", locale.substr(dot + 1),
-                   compiled.string()},
-                  {}, log, log),
-            &status, 0);
-    const std::string output = ReadFile(log);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !Compiled(compiled)) {
+    const Finished run = RunCommand({"localedef", "-i", locale.substr(0, dot), "-f",
+                                     locale.substr(dot + 1), compiled.string()});
+    const std::string output = run.out + run.err;
+    if (run.status != 0 || !Compiled(compiled)) {
         fs::remove_all(work);
         throw std::runtime_error("localedef could not compile " + locale +
                                  " (Debian: install the package locales): " + output);

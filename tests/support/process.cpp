@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -84,6 +86,25 @@ pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &envi
     }
     if (own_group) setpgid(pid, pid);  // as the child does: whichever runs first, it holds
     return pid;
+}
+
+Finished RunCommand(const std::vector<std::string> &words,
+                    const std::vector<std::string> &changes) {
+    const std::string directory = TemporaryDirectory();
+    const std::string out = directory + "/out", err = directory + "/err";
+    Finished run;
+    try {
+        int status = 0;
+        waitpid(Spawn(words, EnvironmentWith(changes), out, err), &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+    } catch (...) {
+        std::filesystem::remove_all(directory);
+        throw;
+    }
+    std::filesystem::remove_all(directory);
+    return run;
 }
 
 bool WaitUntil(const std::function<bool()> &done, double seconds) {

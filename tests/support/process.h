@@ -29,5 +29,16 @@ pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &envi
             const std::string &out, const std::string &err, int pass_fd = -1,
             bool own_group = false);
 
+// A command run to its end: its exit status (-1 if it did not exit), and what it printed.
+struct Finished {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs words[0] (found on $PATH) as Spawn starts it, with the NAME=value entries given over this
+// process's environment, and waits for its end. The tests' one way to run a command.
+Finished RunCommand(const std::vector<std::string> &words,
+                    const std::vector<std::string> &changes = {});
+
 // Calls done() every few milliseconds until it returns true (true) or the time is up (false).
 bool WaitUntil(const std::function<bool()> &done, double seconds = 5);

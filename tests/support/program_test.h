@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "support/geometry.h"
+#include "support/image.h"
 #include "support/keys.h"
+#include "support/look.h"
 #include "support/process.h"
 #include "support/program.h"
 #include "support/window_manager.h"
@@ -23,6 +26,21 @@ class ProgramTest : public XServerTest {
     }
 
     Geometry Now() { return WindowGeometry(display_, window_); }
+
+    // Presses the keys and returns what the window shows once they have taken effect.
+    Look After(const std::vector<KeySym> &keys) {
+        PressKeys(display_, keys);
+        return LookAt(CaptureLaterFrame(display_, window_));
+    }
+
+    // Whether the window comes to the geometry and stays there while frames go on. The first
+    // frame waited for comes after the keys pressed before, so they have been read.
+    bool Settles(const Geometry &expected) {
+        CaptureLaterFrame(display_, window_);
+        WaitUntil([&] { return Now() == expected; });
+        CaptureLaterFrame(display_, window_);
+        return Now() == expected;
+    }
 
     // Up, then the window covers the screen.
     void ExpectUpCoversTheScreen() {

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "platform/glut.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -33,18 +32,9 @@ bool StepUntil(const std::function<bool()> &done, double seconds) {
     return true;
 }
 
-void CreateProgramWindow(int *argc, char **argv, const char *title, int width, int height) {
-    glutInit(argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowPosition(JanelaX, JanelaY);
-    glutInitWindowSize(width, height);
-    glutCreateWindow(title);
-    PreparaAJanela(title, JanelaX, JanelaY, width, height);
-}
-
 void OpenProgramWindow(int *argc, char **argv, const char *title, int width, int height,
                        double seconds) {
-    CreateProgramWindow(argc, argv, title, width, height);
+    AbreAJanela(argc, argv, title, width, height);
     glutDisplayFunc([] {});
     glutWindowStatusFunc(NoteStatus);
     glutReshapeFunc(NoteSize);

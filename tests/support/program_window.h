@@ -1,24 +1,19 @@
-// The program's window opened in a process of one's own, the way src/app/main.cpp opens it, for
-// the tests and the benchmarks that call the program's functions there. Only the toolkit's calls
-// and the platform's PreparaAJanela, as main makes them: no X call of its own, so that the
-// Windows build of the benchmarks opens its window with it too (ProgramWindow.cmake).
+// The program's window opened in a process of one's own, with the program's own AbreAJanela
+// (src/app/window.h), for the tests and the benchmarks that call the program's functions there.
+// Only the toolkit's calls and the platform's, as the program makes them: no X call of its own,
+// so that the Windows build of the benchmarks opens its window with it too (ProgramWindow.cmake).
 #pragma once
 
 #include <functional>
 
 #include "app/window.h"
 
-// main's own calls: sets the toolkit up with the given command line (a name alone is enough: the
-// toolkit's options are for the program's user), opens the window RGB, double-buffered, with
-// depth, where the program puts it, of the size given (the program's own unless told otherwise),
-// titled in Latin-1 as given, and hands the title and the window to the platform. Returns at
-// once, as main goes on. The toolkit can be set up only once a process, and so this too.
-void CreateProgramWindow(int *argc, char **argv, const char *title, int width = JanelaLargura,
-                         int height = JanelaAltura);
-
-// The same, then runs the toolkit's loop until it has shown the window and told it its size;
-// throws if it has not within `seconds`. Its display callback then does nothing: the caller draws
-// by calling display() itself, or registers the program's own callbacks, as main does.
+// Opens the window as the program does, of the size given (the program's own unless told
+// otherwise), titled in Latin-1 as given, with the command line given (a name alone is enough:
+// the toolkit's options are for the program's user); then runs the toolkit's loop until it has
+// shown the window and told it its size, and throws if it has not within `seconds`. Its display
+// callback then does nothing: the caller draws by calling display() itself, or registers the
+// program's own callbacks, as main does. Once a process, as the toolkit can be set up once.
 void OpenProgramWindow(int *argc, char **argv, const char *title, int width = JanelaLargura,
                        int height = JanelaAltura, double seconds = 10);
 

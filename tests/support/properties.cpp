@@ -1,7 +1,9 @@
 #include "support/properties.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -63,4 +65,36 @@ std::string TextPropertyAsUtf8(Display *display, Window window, const char *name
     }
     XFree(property.value);
     return text;
+}
+
+std::vector<long> LongsOf(Display *display, Window window, const char *name, Atom type) {
+    std::vector<long> values;
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None) return values;
+    // The first request reads nothing and tells how many bytes there are; the second reads them.
+    long length = 0;
+    for (int request = 0; request < 2; ++request) {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool read = XGetWindowProperty(display, window, atom, 0, length, False, type, &actual,
+                                             &format, &count, &after, &data) == Success;
+        const bool ours = read && actual == type && format == 32;
+        if (ours && request == 1) {
+            const auto *items = reinterpret_cast<const long *>(data);
+            values.assign(items, items + count);
+        }
+        if (data) XFree(data);
+        if (!ours) break;
+        length = static_cast<long>((after + 3) / 4);
+    }
+    return values;
+}
+
+bool Lists(Display *display, Window window, const char *name, const char *item) {
+    const Atom wanted = XInternAtom(display, item, True);
+    if (wanted == None) return false;
+    const std::vector<long> atoms = LongsOf(display, window, name, XA_ATOM);
+    return std::find(atoms.begin(), atoms.end(), static_cast<long>(wanted)) != atoms.end();
 }

@@ -22,12 +22,13 @@ LightingSetup SetupFor(int mode, int flag, bool specular_ran) {
     LightingSetup setup;
     setup.lighting = mode != ModoAmbiente;
     setup.global_ambient = specular_ran ? kDimAmbient : kDefaultGlobalAmbient;
-    setup.material_specular = specular_ran ? kMaterialSpecular : kNone;
+    setup.material_specular = specular_ran ? kMaterialSpecular : kDefaultMaterialSpecular;
     setup.shininess = mode == ModoEspecular ? kSpecularShininess : kDiffuseShininess;
-    const Colour ambient = flag != 0 ? kWhite : kDimAmbient;
-    const Colour specular = mode == ModoEspecular ? kLightSpecular : kNone;
-    setup.lights = {{ambient, kLightDiffuse, specular, kLight0Position},
-                    {ambient, kLightDiffuse, specular, kLight1Position}};
+    const Colour ambient = flag != 0 ? kFullAmbient : kDimAmbient;
+    for (const LightNumbers &light : kLights) {
+        const Colour specular = mode == ModoEspecular ? light.specular : kNoSpecular;
+        setup.lights.push_back({ambient, light.diffuse, specular, light.position});
+    }
     return setup;
 }
 

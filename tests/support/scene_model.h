@@ -1,6 +1,6 @@
-// The program's scene as it should look (its numbers in support/scene_numbers.h): the lighting
-// state that a run of modes leaves, and a frame judged against the lighting model part by part,
-// away from the edges.
+// The program's scene as it should look (its numbers in support/scene_numbers.h, read from the
+// program's own): the lighting state that a run of modes leaves, and a frame judged against the
+// lighting model part by part, away from the edges.
 #pragma once
 
 #include <array>

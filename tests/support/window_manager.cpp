@@ -13,29 +13,13 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/properties.h"
 
 namespace {
 
 const double kStartSeconds = 20;  // under a loaded machine's worst, far over the usual 0.1 s
 const auto kMapAgainAfter = std::chrono::seconds(1);
 const double kEndSeconds = 2;  // it ends at once on SIGTERM, or not at all
-
-// A CARDINAL[] or ATOM[] property as longs, as Xlib hands 32-bit items over; empty if none.
-std::vector<long> LongsOf(Display *display, Window window, const char *name, Atom type) {
-    Atom actual = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
-                           &actual, &format, &count, &after, &data) == Success &&
-        actual == type && format == 32) {
-        const auto *items = reinterpret_cast<const long *>(data);
-        values.assign(items, items + count);
-    }
-    if (data) XFree(data);
-    return values;
-}
 
 void WriteFile(const std::string &path, const std::string &text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -298,11 +282,7 @@ Geometry FrameGeometry(Display *display, Window window) {
 }
 
 bool HasState(Display *display, Window window, const char *state) {
-    const long wanted = static_cast<long>(XInternAtom(display, state, False));
-    for (long atom : LongsOf(display, window, "_NET_WM_STATE", XA_ATOM)) {
-        if (atom == wanted) return true;
-    }
-    return false;
+    return Lists(display, window, "_NET_WM_STATE", state);
 }
 
 void AskWindowManagerForFullScreen(Display *display, Window window, bool full_screen) {

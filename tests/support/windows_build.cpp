@@ -1,7 +1,6 @@
 #include "support/windows_build.h"
 
 #include <X11/keysym.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,12 +31,6 @@ const int kTitleBar = 19;
 std::string Variable(const char *name) {
     const char *value = std::getenv(name);
     return value ? value : "";
-}
-
-int Run(const std::vector<std::string> &words, const std::vector<std::string> &environment) {
-    int status = 0;
-    waitpid(Spawn(words, EnvironmentWith(environment), "", ""), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -117,8 +110,8 @@ std::string WindowsPath(const std::string &path) {
 
 void EndWine(const std::string &prefix) {
     const std::vector<std::string> environment = {"WINEPREFIX=" + prefix};
-    Run({"wineserver", "-k"}, environment);
-    Run({"wineserver", "-w"}, environment);
+    RunCommand({"wineserver", "-k"}, environment);
+    RunCommand({"wineserver", "-w"}, environment);
 }
 
 Geometry OpenedWithoutWindowManager() {
