@@ -104,12 +104,14 @@ judge_tags() { # checker (the report on standard input)
 # The first version number that a tool's --version prints.
 tool_version() { "$1" --version 2>&1 | grep -o -m 1 '[0-9][0-9.]*[0-9]' | head -n 1; }
 
-# The AppStream metadata, validated with every hint (--pedantic). Its summary line begins with
-# a symbol (a check mark or a cross) that shows as "?" without a UTF-8 locale: left out.
+# The AppStream metadata, validated with every hint (--pedantic) and without fetching the
+# addresses it gives (--no-net: they are placeholders until the project has a home, and the
+# answer must not depend on a network). Its summary line begins with a symbol (a check mark or
+# a cross) that shows as "?" without a UTF-8 locale: left out.
 appstream_check() { # metainfo-file
-    local output status=0
-    output=$(LC_ALL=C.UTF-8 appstreamcli validate --no-net --pedantic "$1" 2>&1) || status=$?
-    judge_tags "appstreamcli validate --pedantic, AppStream $(tool_version appstreamcli)" \
+    local output status=0 command=(appstreamcli validate --no-net --pedantic)
+    output=$(LC_ALL=C.UTF-8 "${command[@]}" "$1" 2>&1) || status=$?
+    judge_tags "${command[*]}, AppStream $(tool_version appstreamcli)" \
         < <(LC_ALL=C sed -E 's/^[^[:alnum:][:space:]]+ //; /^$/d' <<<"$output")
     [ "$status" -eq 0 ] || check_failed "appstreamcli validate (status $status)"
 }

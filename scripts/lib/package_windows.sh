@@ -35,6 +35,20 @@ check_windows_text() { # file name
 # Text with its byte-order mark, line ends and runs of blanks as one space, to compare.
 flattened() { sed '1s/^\xef\xbb\xbf//' "$@" | tr -d '\r' | tr -s ' \t\n' ' '; }
 
+# Where build_freeglut keeps freeglut for Windows, as the windows preset's FreeGLUT_DIR says
+# (PREFIX/lib/cmake/FreeGLUT): the library and its stamp in $freeglut_prefix, the source and
+# its build in $freeglut_work (PREFIX-source/, as build_source_package makes them).
+freeglut_folders() {
+    local config
+    config=$(preset_variable windows FreeGLUT_DIR)
+    freeglut_prefix=${config%/lib/cmake/*}
+    if [ -z "$config" ] || [ "$freeglut_prefix" = "$config" ]; then
+        say "$me: the windows preset should set FreeGLUT_DIR (PREFIX/lib/cmake/FreeGLUT)"
+        exit 1
+    fi
+    freeglut_work=$freeglut_prefix-source
+}
+
 # freeglut's notice in the zip holds the licence of freeglut's source (COPYING), the version
 # built, and every copyright line of the source files built into the .exe.
 check_freeglut_notice() { # notice
@@ -155,6 +169,7 @@ package_windows() { # [--release]
     configure_preset windows
     windows_build=$build
     build_freeglut
+    freeglut_folders
     local folder=$windows_build
     if [ "${1:-}" = --release ]; then
         folder=$windows_build/release

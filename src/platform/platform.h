@@ -2,8 +2,10 @@
 // title in the window system's own encodings, full screen judged by what the window is rather
 // than by what the toolkit believes, and the way back to the window as it opened.
 //
-// One file a platform offers these: x11.cpp, win32.cpp, web.cpp, and generic.cpp for any other
-// GLUT (macOS's, say). cmake/Platform.cmake picks the file.
+// One file a platform offers PreparaAJanela, and carries out Up's and Down's requests
+// (window_system.h): x11.cpp, win32.cpp, web.cpp, and generic.cpp for any other GLUT (macOS's,
+// say); cmake/Platform.cmake picks the file. PedeTelaCheia and PedeJanelaInicial are
+// requests.cpp's, the same on every platform: it decides when the requests are carried out.
 #pragma once
 
 // Call once, right after the toolkit has created the window, with the title given to it
