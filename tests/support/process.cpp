@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/watchdog.h"
+
 std::string TemporaryDirectory() {
     char pattern[] = "/tmp/iluminacao-test-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -86,7 +88,11 @@ pid_t Spawn(std::vector<std::string> words, const std::vector<std::string> &envi
     return pid;
 }
 
-bool WaitUntil(const std::function<bool()> &done, double seconds) {
+bool WaitUntil(const std::function<bool()> &done, double seconds, const char *file, int line) {
+    const std::string where = file;
+    const size_t tests = where.rfind("tests/");
+    const Step step("the wait at " + (tests == std::string::npos ? where : where.substr(tests)) +
+                    ":" + std::to_string(line));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
