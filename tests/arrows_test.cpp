@@ -14,6 +14,7 @@
 #include "app/keyboard.h"
 #include "platform/glut.h"
 #include "support/geometry.h"
+#include "support/process.h"
 #include "support/test_window.h"
 #include "support/window_manager.h"
 #include "support/x_server_test.h"
@@ -89,7 +90,9 @@ void Tick(int) {
     r.pressed += "| ";
     r.expected = step.full_screen ? r.screen : r.opened;
     r.there = false;
-    r.deadline = now + std::chrono::seconds(5);
+    // Bounded against a hang only (support/process.h): a loaded machine may take its time.
+    r.deadline = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(kPatienceSeconds));
     glutTimerFunc(5, Tick, 0);
 }
 

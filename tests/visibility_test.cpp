@@ -7,10 +7,12 @@
 // After gtest: Xlib's macros (None, Bool) clash with its names.
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -25,7 +27,25 @@
 
 namespace {
 
-const double kStillFor = 0.3;  // s without a frame: the program has stopped drawing
+// How long the process's threads have waited for a processor so far, in seconds, from the
+// kernel's scheduler statistics (/proc/PID/task/TID/schedstat: time run, time waited, slices).
+double WaitedToRun(pid_t pid) {
+    double waited = 0;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::istringstream in(ReadFile(task.path().string() + "/schedstat"));
+        long long run = 0, wait = 0;
+        if (in >> run >> wait) waited += static_cast<double>(wait) * 1e-9;
+    }
+    return waited;
+}
+
+// s without a frame, in which the program and its X server could run: it has stopped drawing.
+const double kStillFor = 0.3;
+// The share of that time that they may have waited for a processor: more, and they may have been
+// kept from drawing rather than stopped, as on a loaded machine.
+const double kWaitedAtMost = 0.1;
 const double kWatchFor = 1.0;  // s more without one: it stays stopped
 const long kFramesAgain = 10;  // frames drawn once the window shows again
 
@@ -69,18 +89,27 @@ class Visibility : public ProgramTest {
         return count;
     }
 
-    // Whether no frame is drawn for kStillFor, within a few seconds; then none for kWatchFor.
+    // Both the program's and its X server's waits for a processor.
+    double Waited() { return WaitedToRun(program_->Pid()) + WaitedToRun(TestXServer()->Pid()); }
+
+    // Whether no frame is drawn for kStillFor while the program and its X server could run;
+    // then none for kWatchFor.
     void ExpectNoMoreFrames(const std::string &while_what) {
         long last = Swaps();
         auto still_since = std::chrono::steady_clock::now();
+        double waited_then = Waited();
         const bool stopped = WaitUntil([&] {
             const long now = Swaps();
             const auto t = std::chrono::steady_clock::now();
-            if (now != last) {
+            const double still = std::chrono::duration<double>(t - still_since).count();
+            const double waited = Waited() - waited_then;
+            if (now != last || waited > kWaitedAtMost * std::max(still, kStillFor)) {
                 last = now;
                 still_since = t;
+                waited_then = Waited();
+                return false;
             }
-            return t - still_since >= std::chrono::duration<double>(kStillFor);
+            return still >= kStillFor;
         });
         ASSERT_TRUE(stopped) << "frames go on while " << while_what << ": " << Swaps();
         const long before = Swaps();

@@ -1,8 +1,9 @@
 // The program under window managers that finish placing a new window after it is first shown
 // (fluxbox borders its frame, awesome moves it clear of its bar), that misread a move made while
 // they still restore a window from full screen (fvwm), or that draw whichever name changed last
-// (Window Maker); Up on a window that the window manager already shows full screen; and Up and
-// Down once the window manager has gone, leaving its announcements on the root window.
+// (Window Maker, which the fresh launches try too); Up on a window that the window manager already
+// shows full screen; and Up and Down once the window manager has gone, leaving its announcements on
+// the root window.
 
 #include <gtest/gtest.h>
 // X's headers after GoogleTest's: X's None macro would clash with names of its own.
@@ -45,7 +46,7 @@ const std::string kTitleLatin1 =
 // How long a window's place and state must stay as they are for the window manager to have
 // finished with it: far longer than any window manager here takes between its steps.
 const auto kQuiet = std::chrono::milliseconds(300);
-const double kSettleSeconds = 10;
+const double kSettleSeconds = kPatienceSeconds;  // a bound against a window that never rests
 
 // The window manager's frame around the window: its ancestor that is a child of the root, or
 // the window itself under none.
@@ -230,12 +231,9 @@ TEST_P(FreshLaunch, UpThenDownPutsTheWindowBackExactlyWhereItOpened) {
     ExpectEscEndsQuietly();
 }
 
-// Window Maker is not among them: now and then, right after it has started, it keeps the X
-// server grabbed and waits for events, and every client of that server waits with it (seen in
-// 3 of several hundred starts, on loaded machines), so twelve starts a run would fail the suite
-// for its sake. Up and Down under it are checked once, below, where Up finds it full screen.
 INSTANTIATE_TEST_SUITE_P(, FreshLaunch,
-                         ::testing::Combine(::testing::Values(kFluxbox, kAwesome, kFvwm),
+                         ::testing::Combine(::testing::Values(kFluxbox, kAwesome, kFvwm,
+                                                              kWindowMaker),
                                             ::testing::Range(1, kLaunches + 1)),
                          [](const ::testing::TestParamInfo<std::tuple<Desktop, int>> &info) {
                              return std::get<0>(info.param).name + "_Launch" +

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
     bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
@@ -28,7 +30,8 @@ Image CaptureWindow(Display *display, Window window);
 // program that draws frame after frame, the last of those frames was started after the call,
 // so it shows the effect of any key pressed before the call. Captures that fail while the
 // window changes size are tried again. Throws if the picture stands still for `seconds`.
-Image CaptureLaterFrame(Display *display, Window window, int changes = 3, double seconds = 5);
+Image CaptureLaterFrame(Display *display, Window window, int changes = 3,
+                        double seconds = kPatienceSeconds);
 
 // Writes a binary PPM, for looking at a failing frame.
 void SavePpm(const Image &image, const std::string &path);

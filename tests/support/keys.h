@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "support/process.h"
+
 // Gives the window the keyboard focus, as a window manager does on a click, with the pointer
 // over it, and waits until the server reports it there. Keys pressed with PressKeys then go to it.
-bool Focus(Display *display, Window window, double seconds = 5);
+bool Focus(Display *display, Window window, double seconds = kPatienceSeconds);
 
 // Presses and releases each key in turn through XTEST, as the keyboard does: real key events
 // from the server to the focused window, not events sent by a client. A symbol on the shifted

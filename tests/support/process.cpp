@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/watchdog.h"
+
 std::string TemporaryDirectory() {
     char pattern[] = "/tmp/iluminacao-test-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -107,7 +109,11 @@ Finished RunCommand(const std::vector<std::string> &words,
     return run;
 }
 
-bool WaitUntil(const std::function<bool()> &done, double seconds) {
+bool WaitUntil(const std::function<bool()> &done, double seconds, const char *file, int line) {
+    const std::string where = file;
+    const size_t tests = where.rfind("tests/");
+    const Step step("the wait at " + (tests == std::string::npos ? where : where.substr(tests)) +
+                    ":" + std::to_string(line));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -40,5 +40,14 @@ struct Finished {
 Finished RunCommand(const std::vector<std::string> &words,
                     const std::vector<std::string> &changes = {});
 
+// How long a wait for something that comes within a second or two on a quiet machine may last
+// before the tests call it missing: a bound against a hang only, so generous. The steps that
+// take 0.1-0.5 s on a quiet machine took up to 20 times as long at a load of 250 on 15 cores,
+// and five to seven times as long again in the sanitized build.
+const double kPatienceSeconds = 120;
+
 // Calls done() every few milliseconds until it returns true (true) or the time is up (false).
-bool WaitUntil(const std::function<bool()> &done, double seconds = 5);
+// While it waits, the watchdog (support/watchdog.h) knows the wait by the file and line that
+// called it.
+bool WaitUntil(const std::function<bool()> &done, double seconds = kPatienceSeconds,
+               const char *file = __builtin_FILE(), int line = __builtin_LINE());

@@ -11,6 +11,7 @@
 
 #include "support/process.h"
 #include "support/top_level_windows.h"
+#include "support/watchdog.h"
 #include "support/windows_build.h"
 
 Program::Program(const std::vector<std::string> &arguments,
@@ -61,6 +62,7 @@ bool Program::Running() {
 }
 
 int Program::WaitForExit(double seconds) {
+    const Step step("waiting until the program ends");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (Running()) {
         if (std::chrono::steady_clock::now() > deadline) return -1;
@@ -75,6 +77,7 @@ std::string Program::Stdout() const { return ReadFile(stdout_path_); }
 std::string Program::Stderr() const { return ReadFile(stderr_path_); }
 
 Window Program::WaitForWindow(Display *display, double seconds, std::string *why) {
+    const Step step("waiting until the program's window shows");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     bool made = false;
     while (std::chrono::steady_clock::now() < deadline && Running()) {

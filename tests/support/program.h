@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/process.h"
+
 // A command line to start instead of the built program, and variables to set for it.
 struct Command {
     std::vector<std::string> words;
@@ -28,11 +30,12 @@ class Program {
 
     // The program's top-level window, once the server shows it; 0 if none in time, and then
     // why in *why: no window at all, one never shown, or the program's end.
-    Window WaitForWindow(Display *display, double seconds = 10, std::string *why = nullptr);
+    Window WaitForWindow(Display *display, double seconds = kPatienceSeconds,
+                         std::string *why = nullptr);
 
     // Waits for the process to end: its exit status, or -1 if it did not end in time, or
     // 128 + the signal that killed it.
-    int WaitForExit(double seconds = 10);
+    int WaitForExit(double seconds = kPatienceSeconds);
     bool Running();
     // Sends the signal to the process started and to all that it started.
     void Kill(int signal);

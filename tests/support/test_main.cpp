@@ -7,13 +7,20 @@
 // selects that test alone; CTest also picks tests by name (-R) and repeats them (--repeat).
 // There is no runner here beside it: a binary run directly runs one test, and where its filter
 // or --gtest_repeat would run more in this one process it says so and runs none.
+//
+// CTest passes each test its time limit (--time-limit=SECONDS); the watchdog then ends a test
+// that hangs a little before the limit, saying where it hung (support/watchdog.h). A binary run
+// by hand, under a debugger say, has none.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "support/watchdog.h"
 #include "support/x_server.h"
 
 namespace {
@@ -34,6 +41,21 @@ class OneTestAProcess : public ::testing::EmptyTestEventListener {
     }
 };
 
+// The test under way, as the watchdog names it.
+class NameTheTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &test) override {
+        step_ = std::make_unique<Step>(std::string("the test ") + test.test_suite_name() + "." +
+                                       test.name());
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override { step_.reset(); }
+    std::unique_ptr<Step> step_;
+};
+
+// The watchdog fires this share of the way to the time limit, leaving the rest for it to say
+// where the test was and to end it, however loaded the machine.
+const double kWatchdogShare = 0.9;
+const char kTimeLimitFlag[] = "--time-limit=";
+
 PrivateXServer *server = nullptr;
 
 void EndServer() {
@@ -47,6 +69,13 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     ::testing::UnitTest::GetInstance()->listeners().Append(new OneTestAProcess);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NameTheTest);
+    double time_limit = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kTimeLimitFlag, sizeof kTimeLimitFlag - 1) == 0) {
+            time_limit = std::strtod(argv[i] + sizeof kTimeLimitFlag - 1, nullptr);
+        }
+    }
 
     try {
         server = new PrivateXServer();
@@ -57,6 +86,7 @@ int main(int argc, char **argv) {
     // Ended at the very last, after the toolkit's own clean-up at exit, which still talks to it.
     std::atexit(EndServer);
     server->UseInThisProcess();
+    if (time_limit > 0) StartWatchdog(kWatchdogShare * time_limit, server->Pid(), server->Name());
     SetTestXServer(server);
     return RUN_ALL_TESTS();
 }

@@ -9,21 +9,43 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "support/process.h"
 #include "support/properties.h"
+#include "support/watchdog.h"
 
 namespace {
 
-const double kStartSeconds = 20;  // under a loaded machine's worst, far over the usual 0.1 s
 const auto kMapAgainAfter = std::chrono::seconds(1);
-const double kEndSeconds = 2;  // it ends at once on SIGTERM, or not at all
+// It ends at once on SIGTERM, or not at all; either way SIGKILL follows, so nothing fails when a
+// loaded machine lets it take longer.
+const double kEndSeconds = 2;
 
 void WriteFile(const std::string &path, const std::string &text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << text;
+}
+
+void WriteExecutable(const std::string &path, const std::string &text) {
+    WriteFile(path, text);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// Gives the window manager's fontconfig the cache of the whole run, in place of the empty one of
+// its fresh home. A window manager's fonts come through fontconfig, which reads the system's
+// cache of each font folder and otherwise its own; where the system's is missing or out of date
+// (the X11 font folders of Debian's recommended fonts, installed without one), an empty cache of
+// its own has it read every font at each start: 1.6-2.8 s instead of 0.05-0.5 s. Shared, the
+// first start fills it and the others read it; fontconfig checks it against the folders' times,
+// and writes each file whole under a lock, so side by side starts neither read a stale cache nor
+// a half-written one.
+void ShareTheFontCache(const std::string &cache_home) {
+    std::filesystem::create_directories(FONT_CACHE_DIRECTORY);
+    std::filesystem::create_directories(cache_home);
+    std::filesystem::create_directory_symlink(FONT_CACHE_DIRECTORY, cache_home + "/fontconfig");
 }
 
 void SendToRoot(Display *display, Window window, const char *type, const std::vector<long> &data) {
@@ -79,6 +101,7 @@ std::string ToString(WindowManagerKind kind) {
 
 WindowManager::WindowManager(Display *display, WindowManagerKind kind)
     : display_(display), kind_(kind), home_(TemporaryDirectory()) {
+    const Step step("starting " + ToString(kind_));
     if (WindowManagerRuns(display_)) {
         throw std::runtime_error("a window manager already runs on this screen");
     }
@@ -90,14 +113,17 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
         {"HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/.config",
          "XDG_CACHE_HOME=" + home_ + "/.cache", "XDG_DATA_HOME=" + home_ + "/.local/share",
          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + home_ + "/no-session-bus"});
+    ShareTheFontCache(home_ + "/.cache");
     std::vector<std::string> command;
     const std::string started = home_ + "/started";
+    bool says_when_started = false;  // it runs a command of ours once it has started
     switch (kind_) {
         case WindowManagerKind::kOpenbox:
             // openbox announces itself before it manages new windows, and a window mapped in
             // between is never shown; the command it runs at the end of its start-up marks it
             // ready.
             command = {"openbox", "--sm-disable", "--startup", "touch " + started};
+            says_when_started = true;
             break;
         case WindowManagerKind::kIcewm:
             // Its stock settings but for the task bar: the tests bring a panel of their own.
@@ -127,30 +153,59 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
             command = {"fvwm"};  // with no config in its home, its stock one
             break;
         case WindowManagerKind::kWindowMaker:
-            // It copies its stock settings into its home; the process started only watches over
-            // the window manager's own, which it starts and starts again should it crash.
-            command = {"wmaker"};
+            // Its stock settings, which its starter copies into its home, and a start-up script
+            // (its "autostart", which it runs once it has started) that marks it ready. A window
+            // mapped and destroyed as soon as it takes the screen, as the probe below is, made
+            // it crash now and then; and without --for-real the process started would be its
+            // watcher, which starts it again after a crash but first shows a dialog that keeps
+            // the whole X server grabbed, so that every client waits with it. Run for real, a
+            // crash ends it, and the wait below says so at once.
+            WriteExecutable(home_ + "/GNUstep/Library/WindowMaker/autostart",
+                            "#!/bin/sh\ntouch '" + started + "'\n");
+            command = {"wmaker", "--for-real"};
+            says_when_started = true;
             break;
     }
-    // Its own process group, to end whatever it started with it: Window Maker's watcher and
-    // window manager, fvwm's modules.
+    // Its own process group, to end whatever it started with it: fvwm's modules, Window Maker's
+    // helper.
     pid_ = Spawn(command, environment, home_ + "/stdout", home_ + "/stderr", -1, true);
     try {
-        if (kind_ == WindowManagerKind::kOpenbox) {
-            if (!WaitUntil([&] { return access(started.c_str(), F_OK) == 0; }, kStartSeconds)) {
-                throw std::runtime_error("it never ran its start-up command");
-            }
+        if (says_when_started) {
+            const Step marked("waiting until it runs its start-up command");
+            WaitUntilItHasStarted([&] { return access(started.c_str(), F_OK) == 0; });
         }
-        if (!WaitUntil([&] { return WindowManagerRuns(display_); }, kStartSeconds)) {
-            throw std::runtime_error("it never took the screen");
+        {
+            const Step took("waiting until it takes the screen");
+            WaitUntilItHasStarted([&] { return WindowManagerRuns(display_); });
         }
-        if (kind_ != WindowManagerKind::kOpenbox) WaitUntilItFramesAWindow();
+        if (!says_when_started) WaitUntilItFramesAWindow();
     } catch (const std::exception &e) {
-        kill(-pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        kill(-pid_, SIGKILL);  // and whatever it started, should it have ended alone
+        if (!ended_) waitpid(pid_, nullptr, 0);
         const std::string output = ReadFile(home_ + "/stderr");
         std::filesystem::remove_all(home_);
         throw std::runtime_error(ToString(kind_) + " did not start: " + e.what() + "; " + output);
+    }
+}
+
+void WindowManager::WaitUntilItHasStarted(const std::function<bool()> &done) {
+    int status = 0;
+    bool ended = false;
+    const bool happened = WaitUntil([&] {
+                              if (done()) return true;
+                              ended = waitpid(pid_, &status, WNOHANG) == pid_;
+                              return ended;
+                          }) &&
+                          !ended;
+    if (ended) {
+        ended_ = true;
+        throw std::runtime_error(WIFSIGNALED(status)
+                                     ? "it died of signal " + std::to_string(WTERMSIG(status))
+                                     : "it ended, status " + std::to_string(WEXITSTATUS(status)));
+    }
+    if (!happened) {
+        throw std::runtime_error("not in " + std::to_string(static_cast<int>(kPatienceSeconds)) +
+                                 " s");
     }
 }
 
@@ -158,6 +213,7 @@ WindowManager::WindowManager(Display *display, WindowManagerKind kind)
 // it, it manages windows. A window manager may drop a window mapped while it was still
 // starting, so the probe is mapped again now and then. It is gone before the caller goes on.
 void WindowManager::WaitUntilItFramesAWindow() {
+    const Step step("waiting until it frames and shows a probe window");
     const Window root = DefaultRootWindow(display_);
     const Window probe = XCreateSimpleWindow(display_, root, 0, 0, 100, 100, 0, 0, 0);
     // Placed where it asks: twm lets the user place a window that does not say where it goes.
@@ -167,8 +223,8 @@ void WindowManager::WaitUntilItFramesAWindow() {
     auto mapped_at = std::chrono::steady_clock::now();
     XMapWindow(display_, probe);
     XSync(display_, False);
-    const bool framed = WaitUntil(
-        [&] {
+    try {
+        WaitUntilItHasStarted([&] {
             Window tree_root = 0, parent = 0, *children = nullptr;
             unsigned int count = 0;
             if (!XQueryTree(display_, probe, &tree_root, &parent, &children, &count)) return false;
@@ -185,11 +241,14 @@ void WindowManager::WaitUntilItFramesAWindow() {
                 mapped_at = std::chrono::steady_clock::now();
             }
             return false;
-        },
-        kStartSeconds);
+        });
+    } catch (const std::exception &e) {
+        XDestroyWindow(display_, probe);
+        XSync(display_, False);
+        throw std::runtime_error(std::string("framing and showing a window: ") + e.what());
+    }
     XDestroyWindow(display_, probe);
     XSync(display_, False);
-    if (!framed) throw std::runtime_error("it never framed and showed a window");
 }
 
 void WindowManager::End(int signal) {
@@ -199,6 +258,7 @@ void WindowManager::End(int signal) {
     // from their SIGTERM handlers, and hang for good when the signal comes while they wait for
     // an answer, perhaps holding the server to themselves. Whatever is left of the group once
     // the process started has ended, or after a while, is killed.
+    const Step step("ending " + ToString(kind_));
     const bool ended =
         WaitUntil([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, kEndSeconds);
     kill(-pid_, SIGKILL);
@@ -227,6 +287,7 @@ bool WindowManagerRuns(Display *display) {
 }
 
 TopPanel::TopPanel(Display *display) : display_(display) {
+    const Step step("showing a panel along the top");
     const Geometry screen = ScreenGeometry(display_);
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0,
                                   static_cast<unsigned int>(screen.width), kHeight, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "support/geometry.h"
@@ -22,7 +23,8 @@ enum class WindowManagerKind {
     kFluxbox,      // its stock settings: a tool bar along the bottom, a 1-pixel frame border
     kAwesome,      // its stock settings: a bar along the top, which it places windows clear of
     kFvwm,         // its stock settings, with its pager and icon manager
-    kWindowMaker,  // its stock settings: the Clip and the Dock; draws the title it reads
+    kWindowMaker,  // its stock settings: the Clip and the Dock; draws the title it reads; ready
+                   // when it runs its start-up script
 };
 std::string ToString(WindowManagerKind kind);
 
@@ -33,7 +35,8 @@ class WindowManager {
     // Returns once it manages the screen, so that windows opened from now on get a frame and
     // the toolkit finds a window manager that does full screen; throws if it never does.
     // Where the window manager has no command to run once it has started, it is ready when it
-    // has framed and shown a probe window.
+    // has framed and shown a probe window. It reads its fonts' cache from one folder that all
+    // the window managers of the tests share.
     explicit WindowManager(Display *display, WindowManagerKind kind = WindowManagerKind::kOpenbox);
     ~WindowManager();  // ends it and waits until the screen is unmanaged again
 
@@ -45,13 +48,17 @@ class WindowManager {
     WindowManager &operator=(const WindowManager &) = delete;
 
   private:
+    // Waits until done() returns true; throws, saying so, if the window manager ends first or
+    // it never does.
+    void WaitUntilItHasStarted(const std::function<bool()> &done);
     void WaitUntilItFramesAWindow();
     void End(int signal);  // with the signal, if it still runs
 
     Display *display_;
     WindowManagerKind kind_;
     pid_t pid_ = -1;
-    std::string home_;  // its settings, cache and output, removed with the object
+    bool ended_ = false;  // it ended by itself while it started, and has been waited for
+    std::string home_;    // its settings, cache and output, removed with the object
 };
 
 // Whether some client redirects the root window's map and configure requests, as a window

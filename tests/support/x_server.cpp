@@ -21,8 +21,10 @@
 namespace {
 
 const int CookieBytes = 16;  // MIT-MAGIC-COOKIE-1's length
-const auto StartTimeout = std::chrono::seconds(20);
-const auto EndTimeout = std::chrono::seconds(10);
+// Bounds against a hang only: Xvfb takes connections, and ends on SIGTERM, within a fraction of a
+// second on a quiet machine.
+const auto StartTimeout = std::chrono::duration<double>(kPatienceSeconds);
+const auto EndTimeout = std::chrono::duration<double>(kPatienceSeconds);
 
 // An authority file with one cookie for any host and any display number: the server reads
 // every cookie in it, and clients find it whatever number the server takes.
@@ -111,7 +113,7 @@ PrivateXServer::~PrivateXServer() {
         if (std::chrono::steady_clock::now() > deadline) {
             // Xvfb ends at once on SIGTERM. If it does not, say so with what it said, rather
             // than leave the test to its time limit with nothing to show; and fail it.
-            std::cerr << "Xvfb " << name_ << " did not end within " << EndTimeout.count()
+            std::cerr << "Xvfb " << name_ << " did not end within " << kPatienceSeconds
                       << " s of SIGTERM; its output:\n"
                       << ReadFile(directory_ + "/Xvfb.log") << std::flush;
             kill(pid_, SIGKILL);

@@ -19,6 +19,7 @@ class PrivateXServer {
 
     const std::string &Name() const { return name_; }                // ":N", for DISPLAY
     const std::string &AuthorityFile() const { return authority_; }  // for XAUTHORITY
+    pid_t Pid() const { return pid_; }                               // for the watchdog
 
     // Points DISPLAY and XAUTHORITY of this process, and so of what it starts, at the server.
     void UseInThisProcess() const;

@@ -30,7 +30,7 @@ class XServerTest : public ::testing::Test {
     // not appear.
     Window ShownWindow(Program &program) {
         std::string why;
-        const Window window = program.WaitForWindow(display_, 10, &why);
+        const Window window = program.WaitForWindow(display_, kPatienceSeconds, &why);
         EXPECT_NE(window, 0u) << why << "; stderr: " << program.Stderr();
         return window;
     }
