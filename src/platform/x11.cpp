@@ -13,12 +13,13 @@
 // - One ran and has ended, leaving _NET_SUPPORTED on the root: it is not asked for anything
 //   (AfterTheWindowManagerEnded.*).
 // - It offers no full screen of its own (twm): the program covers the screen itself
-//   (UnderEachDesktop.*/UnderTwm, UpOnASmallScreen.*/UnderTwm).
+//   (UnderEachDesktop.*/UnderTwm, UpOnASmallScreen.*/Twm).
 // - It places the new window clear of a panel (jwm): that is where it opened
 //   (UnderEachDesktop.*/UnderJwmWithATopPanel).
 // - It frames, borders or moves the window after the toolkit saw it shown (fluxbox's border,
 //   awesome's move clear of its bar): the place is taken once all has stayed the same a while
-//   (FreshLaunch.*/Fluxbox_*, FreshLaunch.*/Awesome_*, UnderAStandInWindowManager.*/MovesLate).
+//   (FreshLaunch.*/Fluxbox_*, FreshLaunch.*/Awesome_*,
+//   UnderAStandInWindowManager.*/ManagesLateThenMoves).
 // - It gives its frame's extents after it has managed the window: the place waits for them
 //   (UnderAStandInWindowManager.*/GivesItsExtentsLate).
 // - It misreads a move made while it still restores the window from full screen (fvwm): Down
@@ -27,13 +28,15 @@
 // - It puts the window into full screen, or out of it, on its own (a key binding, a pager):
 //   Up and Down go by what the window is (UnderEachWindowManager.*,
 //   UpOnAFullScreenWindow.ChangesNothingAtAnyMoment/*).
-// - It never gives the frame's extents it announces, or never leaves full screen: each wait
-//   ends at its bound and the window still comes back (UnderAStandInWindowManager.*/NeverGives*,
-//   UnderAStandInWindowManager.*/NeverLeavesFullScreen).
-// - It reads the title from _NET_WM_NAME, from WM_NAME as Latin-1 (twm), only when WM_NAME
-//   changes (blackbox), or from whichever changed last, as UTF-8 (Window Maker)
-//   (UnderEachDesktop.TheTitleIsGivenAsWrittenAndShownSo/*,
-//   UnderWindowMaker.TheTitleBarShowsTheTitleAsWritten).
+// - It never gives the frame's extents it announces, never leaves full screen, or leaves it
+//   without giving the window back its size: each wait ends at its bound and the window still
+//   comes back (UnderAStandInWindowManager.*/NeverGivesItsExtents,
+//   UnderAStandInWindowManager.*/NeverLeavesFullScreen,
+//   UnderAStandInWindowManager.*/LeavesTheWindowCoveringTheScreen).
+// - It reads the title from _NET_WM_NAME, from WM_NAME as Latin-1 (twm), or from whichever
+//   changed last, as UTF-8 (Window Maker) (UnderEachDesktop.TheTitleIsGivenAsWrittenAndShownSo/*,
+//   UnderWindowMaker.TheTitleBarShowsTheTitleAsWritten); or reads _NET_WM_NAME again only when
+//   WM_NAME changes (blackbox, which the suite does not run).
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
