@@ -207,7 +207,14 @@ class Watcher {
         XSetWindowAttributes attributes;
         attributes.override_redirect = True;
         XChangeWindowAttributes(display_, backdrop_, CWOverrideRedirect, &attributes);
-        XMapRaised(display_, backdrop_);
+        // Under a window manager, below every window: it stacks its frames in layers of its
+        // own, and a frame below the backdrop would be covered, with no frames drawn at all.
+        if (named_windows_only_) {
+            XMapWindow(display_, backdrop_);
+            XLowerWindow(display_, backdrop_);
+        } else {
+            XMapRaised(display_, backdrop_);
+        }
         XSelectInput(display_, root, SubstructureNotifyMask);
         XSync(display_, False);
     }
