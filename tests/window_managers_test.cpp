@@ -207,11 +207,17 @@ class UnderADesktop : public ProgramTest {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
     }
 
-    // Starts the program under whatever manages the screen now, and the rest as Start does.
-    void StartProgram() {
+    // Starts the program under whatever manages the screen now, and the rest as Start does;
+    // where the window manager says when it has finished with the window (`finished`), only
+    // from then on is the window watched to come to rest.
+    void StartProgram(const std::function<bool()> &finished = nullptr) {
         program_ = std::make_unique<Program>();
         window_ = ShownWindow(*program_);
         ASSERT_NE(window_, 0u);
+        if (finished) {
+            ASSERT_TRUE(WaitUntil(finished, kSettleSeconds))
+                << "the window manager never finished with the window";
+        }
         bool settled = false;
         opened_ = SettledPlacement(display_, window_, &settled);
         ASSERT_TRUE(settled) << "the window never came to rest: " << ToString(opened_);
@@ -428,7 +434,7 @@ class UnderAStandInWindowManager : public UnderADesktop,
 
 TEST_P(UnderAStandInWindowManager, UpAndDownBringTheWindowBackWhereItOpened) {
     stand_in_ = std::make_unique<StandInWindowManager>(GetParam().behaviour);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(StartProgram([&] { return stand_in_->Finished(); }));
     // Down moves the window where the program took it to have opened: a place taken too early
     // would show.
     const bool does_full_screen = GetParam().behaviour.offers_full_screen;

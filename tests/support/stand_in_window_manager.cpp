@@ -198,6 +198,7 @@ void StandInWindowManager::Run() {
             }
         }
         const Clock::time_point now = Clock::now();
+        bool finished = !windows.empty();
         for (Managed &c : windows) {
             if (!c.managed && now - c.mapped >= behaviour_.manages_after) {
                 const long state[2] = {kNormalState, 0};
@@ -221,7 +222,10 @@ void StandInWindowManager::Run() {
                 place(c, x, y + behaviour_.moved_by, c.width, c.height);
                 c.moved = true;
             }
+            finished = finished && c.managed && (c.extents_given || !behaviour_.extents_after) &&
+                       (c.moved || !behaviour_.moves_after);
         }
+        finished_ = finished;
         XFlush(d);
         pollfd connection{ConnectionNumber(d), POLLIN, 0};
         poll(&connection, 1, kPollMs);

@@ -40,6 +40,9 @@ class StandInWindowManager {
     // Returns once it manages the screen; throws if another client already does.
     explicit StandInWindowManager(const StandInBehaviour &behaviour);
     ~StandInWindowManager();  // stops it, and gives the windows back to the root
+
+    // Whether it manages a window and has done all it was to do with each (late or not).
+    bool Finished() const { return finished_; }
     StandInWindowManager(const StandInWindowManager &) = delete;
     StandInWindowManager &operator=(const StandInWindowManager &) = delete;
 
@@ -49,5 +52,6 @@ class StandInWindowManager {
     StandInBehaviour behaviour_;
     Display *display_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> finished_{false};
     std::thread thread_;
 };
