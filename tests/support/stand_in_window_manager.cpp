@@ -225,8 +225,10 @@ void StandInWindowManager::Run() {
             finished = finished && c.managed && (c.extents_given || !behaviour_.extents_after) &&
                        (c.moved || !behaviour_.moves_after);
         }
+        // Said once the server has carried out all it was asked, so that whoever reads the
+        // windows then finds them as they are to stay.
+        XSync(d, False);
         finished_ = finished;
-        XFlush(d);
         pollfd connection{ConnectionNumber(d), POLLIN, 0};
         poll(&connection, 1, kPollMs);
     }
