@@ -207,7 +207,10 @@ void StandInWindowManager::Run() {
                 c.managed = true;
                 c.managed_at = now;
             }
-            if (!c.managed) continue;
+            if (!c.managed) {
+                finished = false;
+                continue;
+            }
             if (!c.extents_given && behaviour_.extents_after &&
                 now - c.managed_at >= *behaviour_.extents_after) {
                 const long extents[4] = {0, 0, 0, 0};  // left, right, top, bottom: none seen
