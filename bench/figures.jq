@@ -64,13 +64,23 @@ def frame_lines:
 # The program against both minimal programs, in time to the first frame ("ms") or in peak
 # memory ("MB"): the target is against the one that draws nothing; the one that draws a
 # triangle shows how much of the rest any drawing costs.
-def startup_lines($unit; $what; $target):
-  spread("Startup"; "\($unit)_x_minimal") as $minimal
+def startup_lines($name; $unit; $what; $target):
+  spread($name; "\($unit)_x_minimal") as $minimal
   | "  \($what | left(28)) \($minimal | ratio)  \($minimal | against($target))",
-    "    against one triangle       \(spread("Startup"; "\($unit)_x_triangle") | ratio)",
-    "    the program \(spread("Startup"; $unit).median | fixed(1)) \($unit)"
-      + ", minimal_window \(spread("Startup"; "minimal_\($unit)").median | fixed(1)) \($unit)"
-      + ", minimal_triangle \(spread("Startup"; "triangle_\($unit)").median | fixed(1)) \($unit)";
+    "    against one triangle       \(spread($name; "\($unit)_x_triangle") | ratio)",
+    "    the program \(spread($name; $unit).median | fixed(1)) \($unit)"
+      + ", minimal_window \(spread($name; "minimal_\($unit)").median | fixed(1)) \($unit)"
+      + ", minimal_triangle \(spread($name; "triangle_\($unit)").median | fixed(1)) \($unit)";
+
+# Up's and Down's time from the key to the final geometry, with no window manager and under one.
+def up_down_lines:
+  "Up and Down, from the key to the final geometry:",
+  (["UpDown", "UpDownUnderOpenbox"][] as $name | select(measured($name))
+   | (if $name == "UpDown" then "no window manager" else "under openbox" end) as $where
+   | "  \($where | left(18)) Up \(spread($name; "up_ms") | "\(.median | fixed(1)) ms "
+       + "[\(.min | fixed(1))-\(.max | fixed(1))]"), "
+     + "Down \(spread($name; "down_ms") | "\(.median | fixed(1)) ms "
+       + "[\(.min | fixed(1))-\(.max | fixed(1))]")");
 
 def cpu_lines:
   "The program's CPU (user and system) as a share of one core, under openbox:",
@@ -83,9 +93,14 @@ def summary:
   (if sizes != [] then frame_lines else empty end),
   (if measured("Startup") then
      "Start-up, in the \(window_size[0]) x \(window_size[1]) window:",
-     startup_lines("ms"; "start-up to first frame"; targets.startup),
-     startup_lines("MB"; "peak resident memory"; targets.memory)
+     startup_lines("Startup"; "ms"; "start-up to first frame"; targets.startup),
+     startup_lines("Startup"; "MB"; "peak resident memory"; targets.memory)
    else empty end),
+  (if measured("StartupUnderOpenbox") then
+     "Start-up under openbox:",
+     startup_lines("StartupUnderOpenbox"; "ms"; "start-up to first frame"; targets.startup)
+   else empty end),
+  (if measured("UpDown") or measured("UpDownUnderOpenbox") then up_down_lines else empty end),
   (if measured("Cpu") then cpu_lines else empty end),
   ($runs[] | select(.error_occurred) | "\(.name) FAILED: \(.error_message)");
 

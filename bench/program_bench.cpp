@@ -5,6 +5,14 @@
 // all costs. Each iteration starts all three, taking turns at going first, so that they meet
 // the same machine.
 //
+// StartupUnderOpenbox: the same, under a window manager (openbox), as a desktop has one: the
+// first frame then also waits for the window manager to frame and show the window.
+//
+// UpDown, UpDownUnderOpenbox: Up's and Down's time, from the key pressed (XTEST) to the window's
+// final geometry, the whole screen and the place and size it opened at, with no window manager
+// and under openbox. Each run waits, before the first key, until the window has stayed where it
+// opened for a while, so that where it opened has been taken.
+//
 // Cpu: its CPU use (user and system time, all its threads) as a share of one core, while its
 // window can be seen, while it is iconified and while another window covers it whole, under a
 // window manager (openbox), as a desktop has one; each in turn, in the same run of the program.
@@ -42,10 +50,12 @@
 #include <utility>
 #include <vector>
 
+#include "support/geometry.h"
 #include "support/image.h"
 #include "support/keys.h"
 #include "support/process.h"
 #include "support/program.h"
+#include "support/properties.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server.h"
@@ -69,6 +79,11 @@ const unsigned BackdropHeight = 800;
 const double CpuSeconds = 2;
 const double SettleSeconds = 0.5;
 const double SecondsToChangeState = 10;
+
+// Up and Down: each key's wait for the geometry it brings, and how long the window must stay
+// where it opened before the first key.
+const double SecondsToGeometry = 10;
+const auto OpenedFor = std::chrono::milliseconds(500);
 
 // The real program first: the figures of the others are compared with its own.
 const char *const ContenderNames[] = {"iluminacao", "minimal", "triangle"};
@@ -175,7 +190,9 @@ struct Launch {
 // A second connection to the server, watching the windows that others create.
 class Watcher {
   public:
-    Watcher() {
+    // Under a window manager, whose frames show colour of their own, only the programs' own
+    // windows count: those that the toolkit has named (WM_NAME).
+    explicit Watcher(bool named_windows_only = false) : named_windows_only_(named_windows_only) {
         int error_base = 0, major = 0, minor = 0;
         if (!XDamageQueryExtension(display_, &damage_event_, &error_base) ||
             !XTestQueryExtension(display_, &error_base, &error_base, &major, &minor)) {
@@ -190,7 +207,14 @@ class Watcher {
         XSetWindowAttributes attributes;
         attributes.override_redirect = True;
         XChangeWindowAttributes(display_, backdrop_, CWOverrideRedirect, &attributes);
-        XMapRaised(display_, backdrop_);
+        // Under a window manager, below every window: it stacks its frames in layers of its
+        // own, and a frame below the backdrop would be covered, with no frames drawn at all.
+        if (named_windows_only_) {
+            XMapWindow(display_, backdrop_);
+            XLowerWindow(display_, backdrop_);
+        } else {
+            XMapRaised(display_, backdrop_);
+        }
         XSelectInput(display_, root, SubstructureNotifyMask);
         XSync(display_, False);
     }
@@ -256,7 +280,8 @@ class Watcher {
                     watched.find(reinterpret_cast<XDamageNotifyEvent &>(event).drawable);
                 if (found == watched.end()) continue;
                 XDamageSubtract(display_, found->second, None, None);
-                if (ShowsColour(found->first)) {
+                if ((!named_windows_only_ || HasProperty(display_, found->first, "WM_NAME")) &&
+                    ShowsColour(found->first)) {
                     XDamageDestroy(display_, found->second);
                     return {found->first, reported};
                 }
@@ -302,15 +327,20 @@ class Watcher {
         }
     }
 
+    bool named_windows_only_;
     Connection connection_;
     Display *display_ = connection_;
     Window backdrop_ = 0;
     int damage_event_ = 0;
 };
 
-void Startup(benchmark::State &state, const Contenders &contenders) {
+void MeasureStartup(benchmark::State &state, const Contenders &contenders,
+                    bool under_window_manager) {
     try {
-        Watcher watcher;
+        const Connection connection;
+        std::optional<WindowManager> window_manager;
+        if (under_window_manager) window_manager.emplace(connection);
+        Watcher watcher(under_window_manager);
         static bool cache_warm = false;
         if (!cache_warm) {
             for (const std::string &path : contenders.paths) {
@@ -344,6 +374,92 @@ void Startup(benchmark::State &state, const Contenders &contenders) {
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
+}
+
+void Startup(benchmark::State &state, const Contenders &contenders) {
+    MeasureStartup(state, contenders, false);
+}
+
+void StartupUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
+    MeasureStartup(state, contenders, true);
+}
+
+// The time from now until the window's geometry is the one given, as the X server reports its
+// changes (ConfigureNotify, which the caller has selected on `events`).
+double SecondsUntil(Display *events, Window window, const Geometry &wanted,
+                    Clock::time_point start) {
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(SecondsToGeometry));
+    for (;;) {
+        while (XPending(events)) {
+            XEvent event;
+            XNextEvent(events, &event);
+        }
+        if (WindowGeometry(events, window) == wanted) return Seconds(Clock::now() - start);
+        if (Clock::now() > deadline) {
+            throw std::runtime_error("the window never came to " + ToString(wanted) + ": it is " +
+                                     ToString(WindowGeometry(events, window)));
+        }
+        pollfd connection{ConnectionNumber(events), POLLIN, 0};
+        poll(&connection, 1, 10);
+    }
+}
+
+void MeasureUpDown(benchmark::State &state, const Contenders &contenders,
+                   bool under_window_manager) {
+    try {
+        const Connection connection;
+        Display *display = connection;
+        std::optional<WindowManager> window_manager;
+        if (under_window_manager) window_manager.emplace(display);
+        Program program(Command{{contenders.paths[0]}, {}});
+        std::string why;
+        const Window window = program.WaitForWindow(display, SecondsToFirstFrame, &why);
+        if (window == 0) throw std::runtime_error(why);
+        XSelectInput(display, window, StructureNotifyMask);
+        // Where it opened, once it has stayed there a while.
+        Geometry opened = WindowGeometry(display, window);
+        Clock::time_point since = Clock::now();
+        WaitUntil(
+            [&] {
+                const Geometry now = WindowGeometry(display, window);
+                if (now != opened) {
+                    opened = now;
+                    since = Clock::now();
+                }
+                return Clock::now() - since >= OpenedFor;
+            },
+            SecondsToGeometry);
+        if (!Focus(display, window)) throw std::runtime_error("the window never got the focus");
+        const Geometry screen = ScreenGeometry(display);
+        double up = 0.0, down = 0.0;
+        for (auto _ : state) {
+            Clock::time_point start = Clock::now();
+            PressKeys(display, {XK_Up});
+            const double up_seconds = SecondsUntil(display, window, screen, start);
+            start = Clock::now();
+            PressKeys(display, {XK_Down});
+            const double down_seconds = SecondsUntil(display, window, opened, start);
+            up += up_seconds;
+            down += down_seconds;
+            state.SetIterationTime(up_seconds + down_seconds);
+        }
+        if (!program.Running()) throw std::runtime_error("the program ended: " + program.Stderr());
+        const double n = static_cast<double>(state.iterations());
+        state.counters["up_ms"] = up * 1e3 / n;
+        state.counters["down_ms"] = down * 1e3 / n;
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void UpDown(benchmark::State &state, const Contenders &contenders) {
+    MeasureUpDown(state, contenders, false);
+}
+
+void UpDownUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
+    MeasureUpDown(state, contenders, true);
 }
 
 bool Viewable(Display *display, Window window) {
@@ -425,6 +541,7 @@ void Register(const char *name, void (*function)(benchmark::State &, const Conte
 }
 
 const char WindowsFlag[] = "--windows=";
+const benchmark::IterationCount UpDownIterations = 5;  // Up and Down, in one run of the program
 
 }  // namespace
 
@@ -454,6 +571,12 @@ int main(int argc, char **argv) {
         }
     }
     Register("Startup", Startup, contenders, contenders.launches_each * ContenderCount);
+    Register("StartupUnderOpenbox", StartupUnderOpenbox, contenders,
+             contenders.launches_each * ContenderCount);
+    if (!contenders.under_wine) {  // where the window system's part is x11.cpp's
+        Register("UpDown", UpDown, contenders, UpDownIterations);
+        Register("UpDownUnderOpenbox", UpDownUnderOpenbox, contenders, UpDownIterations);
+    }
     Register("Cpu", Cpu, contenders, 1);
     // Held through the run: an X server resets when its last client leaves, as between two
     // repetitions, and refuses connections meanwhile.

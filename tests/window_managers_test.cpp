@@ -1,9 +1,10 @@
 // The program under window managers that finish placing a new window after it is first shown
 // (fluxbox borders its frame, awesome moves it clear of its bar), that misread a move made while
 // they still restore a window from full screen (fvwm), or that draw whichever name changed last
-// (Window Maker, which the fresh launches try too); Up on a window that the window manager already
-// shows full screen; and Up and Down once the window manager has gone, leaving its announcements on
-// the root window.
+// (Window Maker, which the fresh launches try too); Up on a window that the window manager
+// already shows full screen; Up and Down once the window manager has gone, leaving its
+// announcements on the root window, and on a screen smaller than the window; and under a
+// stand-in window manager that is late with what the program waits for, or never gives it.
 
 #include <gtest/gtest.h>
 // X's headers after GoogleTest's: X's None macro would clash with names of its own.
@@ -26,6 +27,7 @@
 #include "support/program.h"
 #include "support/program_test.h"
 #include "support/properties.h"
+#include "support/stand_in_window_manager.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
@@ -164,6 +166,7 @@ const Desktop kFluxbox =      {"Fluxbox",         Wm::kFluxbox,     true};
 const Desktop kAwesome =      {"Awesome",         Wm::kAwesome,     true};
 const Desktop kFvwm =         {"Fvwm",            Wm::kFvwm,        true};
 const Desktop kWindowMaker =  {"WindowMaker",     Wm::kWindowMaker, true};
+const Desktop kTwm =          {"Twm",             Wm::kTwm,         false};
 // clang-format on
 
 class UnderADesktop : public ProgramTest {
@@ -181,9 +184,20 @@ class UnderADesktop : public ProgramTest {
         if (desktop.window_manager) {
             window_manager_ = std::make_unique<WindowManager>(display_, *desktop.window_manager);
         }
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+    }
+
+    // Starts the program under whatever manages the screen now, and the rest as Start does;
+    // where the window manager says when it has finished with the window (`finished`), only
+    // from then on is the window watched to come to rest.
+    void StartProgram(const std::function<bool()> &finished = nullptr) {
         program_ = std::make_unique<Program>();
         window_ = ShownWindow(*program_);
         ASSERT_NE(window_, 0u);
+        if (finished) {
+            ASSERT_TRUE(WaitUntil(finished, kSettleSeconds))
+                << "the window manager never finished with the window";
+        }
         bool settled = false;
         opened_ = SettledPlacement(display_, window_, &settled);
         ASSERT_TRUE(settled) << "the window never came to rest: " << ToString(opened_);
@@ -317,6 +331,106 @@ TEST_P(AfterTheWindowManagerEnded, UpCoversTheScreenAndDownBringsTheWindowBack) 
 
 INSTANTIATE_TEST_SUITE_P(, AfterTheWindowManagerEnded, ::testing::Values(kOpenbox, kFluxbox),
                          DesktopName);
+
+// On a screen smaller than the window, Up covers the screen exactly, with the window manager's
+// full screen or with the program's own, and Down brings the window back at its size.
+class UpOnASmallScreen : public UnderADesktop, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(UnderADesktop::SetUp());
+        if (IsSkipped()) return;
+        // A server of the test's own with the small screen, in place of the one of the tests'
+        // main; the program and the window manager find it through $DISPLAY.
+        small_screen_ = std::make_unique<PrivateXServer>("320x240x24");
+        small_screen_->UseInThisProcess();
+        XCloseDisplay(display_);
+        display_ = OpenDisplay();
+        ASSERT_NE(display_, nullptr) << "cannot connect to the small screen's server";
+    }
+    void TearDown() override {
+        UnderADesktop::TearDown();
+        small_screen_.reset();
+    }
+    std::unique_ptr<PrivateXServer> small_screen_;
+};
+
+TEST_P(UpOnASmallScreen, UpCoversExactlyTheScreenAndDownBringsTheWindowBack) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
+    ASSERT_EQ(ScreenGeometry(display_), (Geometry{0, 0, 320, 240}));
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("Up", GetParam().does_full_screen);
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("Up and Down");
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("Up again", GetParam().does_full_screen);
+    ExpectEscEndsQuietly();
+}
+
+INSTANTIATE_TEST_SUITE_P(, UpOnASmallScreen, ::testing::Values(kNoWm, kOpenbox, kTwm), DesktopName);
+
+// What no window manager of the suite does at will, done by a stand-in
+// (support/stand_in_window_manager.h): each case is one that the program waits for, or one
+// whose wait must end at its bound. In each, Up and Down still work and Esc still ends it.
+struct StandInCase {
+    std::string name;
+    StandInBehaviour behaviour;
+};
+
+void PrintTo(const StandInCase &c, std::ostream *os) { *os << c.name; }
+
+using Ms = std::chrono::milliseconds;
+const StandInCase kStandIns[] = {
+    // It takes the window 400 ms after showing it and moves it 60 ms later, as awesome moves a
+    // window clear of its bar: the place is taken once all has stayed the same for a while,
+    // counted from the last change, not from the look's start (which comes after the first
+    // frame, itself a few tens of milliseconds after the window shows).
+    {"ManagesLateThenMoves", {0, Ms{400}, Ms{0}, Ms{60}, 40, true, true, true}},
+    // Its frame reaches 10 pixels past the window unseen, and it gives its frame's extents
+    // 800 ms after taking the window: the place waits for them, since the frame window's corner
+    // is not the one that a request for a position names.
+    {"GivesItsExtentsLate", {10, Ms{0}, Ms{800}, std::nullopt, 40, true, true, true}},
+    // It announces its frame's extents but never gives them, and has no full screen of its own:
+    // Up, which covers the screen once where the window opened is taken, waits for the look,
+    // which ends at its bound.
+    {"NeverGivesItsExtents", {0, Ms{0}, std::nullopt, std::nullopt, 40, false, true, true}},
+    // It never takes the window out of full screen when asked: Down's wait ends at its bound,
+    // and its move and resize go all the same.
+    {"NeverLeavesFullScreen", {0, Ms{0}, Ms{0}, std::nullopt, 40, true, false, true}},
+    // Out of full screen, it says so, but leaves the window covering the screen: Down's wait for
+    // the window to shrink ends at its bound, and its move and resize go all the same.
+    {"LeavesTheWindowCoveringTheScreen", {0, Ms{0}, Ms{0}, std::nullopt, 40, true, true, false}},
+};
+
+class UnderAStandInWindowManager : public UnderADesktop,
+                                   public ::testing::WithParamInterface<StandInCase> {
+  protected:
+    void TearDown() override {
+        program_.reset();
+        stand_in_.reset();
+        UnderADesktop::TearDown();
+    }
+    std::unique_ptr<StandInWindowManager> stand_in_;
+};
+
+TEST_P(UnderAStandInWindowManager, UpAndDownBringTheWindowBackWhereItOpened) {
+    stand_in_ = std::make_unique<StandInWindowManager>(GetParam().behaviour);
+    ASSERT_NO_FATAL_FAILURE(StartProgram([&] { return stand_in_->Finished(); }));
+    // Down moves the window where the program took it to have opened: a place taken too early
+    // would show.
+    const bool does_full_screen = GetParam().behaviour.offers_full_screen;
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("Up", does_full_screen);
+    PressKeys(display_, {XK_Down});
+    ExpectAsItOpened("Up and Down");
+    PressKeys(display_, {XK_Up});
+    ExpectFullScreen("Up again", does_full_screen);
+    ExpectEscEndsQuietly();
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnderAStandInWindowManager, ::testing::ValuesIn(kStandIns),
+                         [](const ::testing::TestParamInfo<StandInCase> &info) {
+                             return info.param.name;
+                         });
 
 // Window Maker draws the title in the frame's title bar, and says it nowhere else: the bar is
 // compared with the bar of windows of the test's own, named right and named wrong, drawn by

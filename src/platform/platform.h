@@ -2,10 +2,9 @@
 // title in the window system's own encodings, full screen judged by what the window is rather
 // than by what the toolkit believes, and the way back to the window as it opened.
 //
-// One file a platform offers PreparaAJanela, and carries out Up's and Down's requests
-// (window_system.h): x11.cpp, win32.cpp, web.cpp, and generic.cpp for any other GLUT (macOS's,
-// say); cmake/Platform.cmake picks the file. PedeTelaCheia and PedeJanelaInicial are
-// requests.cpp's, the same on every platform: it decides when the requests are carried out.
+// requests.cpp offers these for every platform, and keeps the window as start-up asked for it;
+// one file a platform does the window system's part (window_system.h): x11.cpp, win32.cpp,
+// web.cpp, and generic.cpp for any other GLUT (macOS's, say). cmake/Platform.cmake picks it.
 #pragma once
 
 // Call once, right after the toolkit has created the window, with the title given to it

@@ -1,4 +1,5 @@
-// Up's and Down's requests are carried out one loop step after the key. The toolkit reads every
+// The window as start-up asked for it, kept once for every platform; and Up's and Down's
+// requests, carried out one loop step after the key. The toolkit reads every
 // pending key before it carries out the window requests they made, and it carries out a switch
 // to full screen before moves and resizes; done later, only the last arrow of a burst counts.
 // A request that must wait for the window system (to see full screen left before moving the
@@ -45,6 +46,13 @@ void Pede(Pedido pedido) {
 }
 
 }  // namespace
+
+Geometria janelaPedida = {0, 0, 0, 0};
+
+void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int altura) {
+    janelaPedida = {x, y, largura, altura};
+    PreparaNoSistema(tituloLatin1);
+}
 
 void PedeTelaCheia() { Pede(Pedido::TelaCheia); }
 

@@ -4,12 +4,9 @@
 #include <emscripten/html5.h>
 
 #include "platform/glut.h"
-#include "platform/platform.h"
 #include "platform/window_system.h"
 
 namespace {
-
-int xPedido = 0, yPedido = 0, larguraPedida = 0, alturaPedida = 0;
 
 bool EstaEmTelaCheia() {
     EmscriptenFullscreenChangeEvent estado{};
@@ -19,12 +16,7 @@ bool EstaEmTelaCheia() {
 
 }  // namespace
 
-void PreparaAJanela(const char *, int x, int y, int largura, int altura) {
-    xPedido = x;
-    yPedido = y;
-    larguraPedida = largura;
-    alturaPedida = altura;
-}
+void PreparaNoSistema(const char *) {}
 
 // The browser grants full screen only to a request made soon after a key press, as this one
 // is; a second request while the first is pending would take the keys from the canvas.
@@ -32,8 +24,8 @@ bool CumprePedido(Pedido pedido, bool) {
     if (pedido == Pedido::TelaCheia) {
         if (!EstaEmTelaCheia()) glutFullScreen();
     } else {
-        glutPositionWindow(xPedido, yPedido);
-        glutReshapeWindow(larguraPedida, alturaPedida);
+        glutPositionWindow(janelaPedida.x, janelaPedida.y);
+        glutReshapeWindow(janelaPedida.largura, janelaPedida.altura);
     }
     return true;
 }

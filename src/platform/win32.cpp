@@ -7,7 +7,6 @@
 #include <cstddef>
 
 #include "platform/glut.h"
-#include "platform/platform.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -37,14 +36,13 @@ void DefineTituloEmUtf16(HWND janela, const char *tituloLatin1) {
 // window's frame's corner, as GetWindowRect gives it.
 int xAbertura = 0, yAbertura = 0;
 int larguraAbertura = 0, alturaAbertura = 0;  // the frame's, to tell a resize from a move
-int larguraPedida = 0, alturaPedida = 0;      // the drawable area asked for at start-up
 
 HWND janela = nullptr;
 WNDPROC procedimentoDoToolkit = nullptr;  // the toolkit's own, while the window is watched
 // Showing the window asked for a paint that is not yet handled: the window is not yet on an X
 // server's screen when it comes. The paint after it comes from the screen (under Wine, the X
 // server's exposure of the window, which the window manager maps once it has placed it).
-bool pinturaDoShowPendente = false;
+bool pinturaDaExibicaoPendente = false;
 
 void GuardaOndeEsta() {
     RECT janelaNaTela;
@@ -71,8 +69,8 @@ LRESULT CALLBACK ObservaAteAparecer(HWND h, UINT mensagem, WPARAM w, LPARAM l) {
             GuardaOndeEsta();
         }
     } else if (mensagem == WM_PAINT) {
-        if (pinturaDoShowPendente) {
-            pinturaDoShowPendente = false;
+        if (pinturaDaExibicaoPendente) {
+            pinturaDaExibicaoPendente = false;
         } else {
             GuardaOndeEsta();
             DeixaDeObservar();
@@ -83,11 +81,9 @@ LRESULT CALLBACK ObservaAteAparecer(HWND h, UINT mensagem, WPARAM w, LPARAM l) {
 
 }  // namespace
 
-void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int altura) {
-    xAbertura = x;
-    yAbertura = y;
-    larguraPedida = largura;
-    alturaPedida = altura;
+void PreparaNoSistema(const char *tituloLatin1) {
+    xAbertura = janelaPedida.x;
+    yAbertura = janelaPedida.y;
     const HDC contexto = wglGetCurrentDC();
     janela = contexto != nullptr ? WindowFromDC(contexto) : nullptr;
     if (janela == nullptr) return;
@@ -98,7 +94,7 @@ void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int alt
     yAbertura = moldura.top;
     larguraAbertura = moldura.right - moldura.left;
     alturaAbertura = moldura.bottom - moldura.top;
-    pinturaDoShowPendente = GetUpdateRect(janela, nullptr, FALSE) != 0;
+    pinturaDaExibicaoPendente = GetUpdateRect(janela, nullptr, FALSE) != 0;
     // The toolkit's procedure is an ANSI one: watched through the ANSI calls, its messages
     // reach it as they are.
     procedimentoDoToolkit = reinterpret_cast<WNDPROC>(
@@ -114,7 +110,7 @@ bool CumprePedido(Pedido pedido, bool) {
         if (glutGet(GLUT_FULL_SCREEN) == 0) glutFullScreen();
     } else {
         glutPositionWindow(xAbertura, yAbertura);
-        glutReshapeWindow(larguraPedida, alturaPedida);
+        glutReshapeWindow(janelaPedida.largura, janelaPedida.altura);
     }
     return true;
 }

@@ -5,6 +5,38 @@
 // the window opened is kept as that corner, once the window manager has finished placing the
 // new window. The toolkit's own full screen is never used here: it toggles, by what the toolkit
 // believes rather than by what the window is.
+//
+// What window managers do that this file handles, and the tests that show it (tests/):
+// - None runs: the window stays where it was asked to be; Up moves and sizes it over the screen,
+//   however large it is (UnderEachDesktop.*/NoWindowManager, Arrows.*_NoWindowManager,
+//   UpOnASmallScreen.*/NoWindowManager).
+// - One ran and has ended, leaving _NET_SUPPORTED on the root: it is not asked for anything
+//   (AfterTheWindowManagerEnded.*).
+// - It offers no full screen of its own (twm): the program covers the screen itself
+//   (UnderEachDesktop.*/UnderTwm, UpOnASmallScreen.*/Twm).
+// - It places the new window clear of a panel (jwm): that is where it opened
+//   (UnderEachDesktop.*/UnderJwmWithATopPanel).
+// - It frames, borders or moves the window after the toolkit saw it shown (fluxbox's border,
+//   awesome's move clear of its bar): the place is taken once all has stayed the same a while
+//   (FreshLaunch.*/Fluxbox_*, FreshLaunch.*/Awesome_*,
+//   UnderAStandInWindowManager.*/ManagesLateThenMoves).
+// - It gives its frame's extents after it has managed the window: the place waits for them
+//   (UnderAStandInWindowManager.*/GivesItsExtentsLate).
+// - It misreads a move made while it still restores the window from full screen (fvwm): Down
+//   moves the window only once it is out of full screen, in state and geometry
+//   (FreshLaunch.*/Fvwm_*).
+// - It puts the window into full screen, or out of it, on its own (a key binding, a pager):
+//   Up and Down go by what the window is (UnderEachWindowManager.*,
+//   UpOnAFullScreenWindow.ChangesNothingAtAnyMoment/*).
+// - It never gives the frame's extents it announces, never leaves full screen, or leaves it
+//   without giving the window back its size: each wait ends at its bound and the window still
+//   comes back (UnderAStandInWindowManager.*/NeverGivesItsExtents,
+//   UnderAStandInWindowManager.*/NeverLeavesFullScreen,
+//   UnderAStandInWindowManager.*/LeavesTheWindowCoveringTheScreen).
+// - It reads the title from _NET_WM_NAME, from WM_NAME as Latin-1 (twm), or from whichever
+//   changed last, as UTF-8 (Window Maker) (UnderEachDesktop.TheTitleIsGivenAsWrittenAndShownSo/*,
+//   UnderWindowMaker.TheTitleBarShowsTheTitleAsWritten); or reads _NET_WM_NAME again only when
+//   WM_NAME changes (blackbox, which the suite does not run).
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,16 +46,262 @@
 #include <initializer_list>
 
 #include "platform/glut.h"
-#include "platform/platform.h"
 #include "platform/window_system.h"
 
 namespace {
+
+using Relogio = std::chrono::steady_clock;
 
 const long RemoveEstado = 0;  // _NET_WM_STATE's actions
 const long AdicionaEstado = 1;
 const long PedidoDeAplicacao = 1;               // the request's source: an application, not a pager
 const long TamanhoMaximoDaLista = 1 << 16;      // in 32-bit items, far over any window manager's
 const std::size_t TamanhoMaximoDoTitulo = 255;  // bytes of Latin-1; the program's has 42
+
+// The atoms used here, interned together in one request.
+enum Atomo {
+    Utf8String,
+    NomeNet,         // _NET_WM_NAME
+    NomeDoIconeNet,  // _NET_WM_ICON_NAME
+    Suportados,      // _NET_SUPPORTED, on the root: what the window manager supports
+    EstadoNet,       // _NET_WM_STATE, on the window, and the message that changes it
+    TelaCheiaNet,    // _NET_WM_STATE_FULLSCREEN
+    ExtensoesNet,    // _NET_FRAME_EXTENTS: how wide the frame is on each side
+    EstadoIccc,      // WM_STATE: set once the window manager manages the window
+    QuantosAtomos
+};
+const char *const NomesDosAtomos[QuantosAtomos] = {"UTF8_STRING",        "_NET_WM_NAME",
+                                                   "_NET_WM_ICON_NAME",  "_NET_SUPPORTED",
+                                                   "_NET_WM_STATE",      "_NET_WM_STATE_FULLSCREEN",
+                                                   "_NET_FRAME_EXTENTS", "WM_STATE"};
+Atom atomos[QuantosAtomos] = {};
+
+// The look at where the window opened. It is taken once the window manager has finished with
+// the new window: shown, managed (WM_STATE), its frame's extents given where the window manager
+// gives them, and all of that unchanged for Calmaria. With no window manager the window is
+// where it was asked to be, at once. It starts after the first frame (the toolkit draws that in
+// its loop's first step, in which the first timer set here comes due) and looks every
+// IntervaloDeObservacao, and Up's and Down's steps look too, since they wait for it:
+//
+//   Antes ----- first look ---------------------------> Olhando
+//   Olhando --- no window manager ----------------------> Tomada   (the place asked for)
+//   Olhando --- ready, unchanged for Calmaria ----------> Tomada   (that place)
+//   Olhando --- DuracaoMaxima since it (re)started -----> Tomada   (the last place seen)
+//   Olhando --- the window manager's full screen -------> Suspensa (no timer: Down's steps look)
+//   Suspensa -- out of full screen ---------------------> Olhando  (started over)
+//   Suspensa -- Down gives up on the window manager ----> Tomada   (the place kept so far)
+//
+// On its way into full screen a window manager takes steps that are not where the window opened
+// (icewm takes the frame away first): hence the pause. A window that covers the screen exactly
+// when the place is taken (a rule of the window manager's) opened at the corner asked for.
+const unsigned int IntervaloDeObservacao = 5;  // ms
+const auto Calmaria = std::chrono::milliseconds(100);
+const auto DuracaoMaxima = std::chrono::seconds(2);
+
+enum class Fase { Antes, Olhando, Suspensa, Tomada };
+
+// What the window manager has done with the window, as one look saw it.
+struct Acolhida {
+    bool pronta;  // shown and, under a window manager, managed with its frame's extents known
+    int x, y;     // the corner that a request names
+    bool operator!=(const Acolhida &o) const { return pronta != o.pronta || x != o.x || y != o.y; }
+};
+
+struct Observacao {
+    Fase fase;
+    bool agendada;                // a look is set on a timer
+    Relogio::time_point inicio;   // of the look, or of its start over after full screen
+    Relogio::time_point mudanca;  // when what it saw last changed
+    Acolhida vista;               // what it saw last
+    int x, y;                     // where the window opened: the place asked for until taken
+};
+Observacao observacao = {Fase::Antes, false, {}, {}, {false, 0, 0}, 0, 0};
+
+// Down under a window manager that has the window full screen: it is asked to leave, and the
+// window is moved only once it has, its state and its geometry both: a move that it receives
+// while it still restores the window may be lost or misread (fvwm, within a millisecond of
+// leaving, puts the frame where the window should go and the title bar off the screen). Each
+// wait has its bound, far over what window managers take, after which the move goes all the
+// same: one that keeps the window full screen (a tiling one, say) still gets it.
+const auto EsperaPeloEstado = std::chrono::seconds(2);     // for the state to drop full screen
+const auto EsperaPelaGeometria = std::chrono::seconds(1);  // then for the window to shrink
+
+struct Descida {
+    Relogio::time_point inicio;  // Down's first step
+    bool saidaPedida;            // the window manager was asked to leave full screen
+    bool estadoDeixado;          // and its state no longer says full screen
+    Relogio::time_point desde;   // since then
+};
+Descida descida = {{}, false, false, {}};
+
+struct Janela {
+    Display *conexao;
+    Window janela, raiz;
+    int larguraDaTela, alturaDaTela;
+};
+
+Janela JanelaAtual() {
+    Display *conexao = glXGetCurrentDisplay();
+    const Window janela = glXGetCurrentDrawable();
+    if (conexao == nullptr) return {nullptr, None, None, 0, 0};
+    const int tela = DefaultScreen(conexao);
+    return {conexao, janela, DefaultRootWindow(conexao), DisplayWidth(conexao, tela),
+            DisplayHeight(conexao, tela)};
+}
+
+// What the window manager says of itself, read once a step.
+struct Gerente {
+    bool roda;          // it takes the root's map and configure requests
+    bool fazTelaCheia;  // and its _NET_SUPPORTED lists _NET_WM_STATE_FULLSCREEN
+    bool daExtensoes;   // and _NET_FRAME_EXTENTS
+};
+
+// What the window is, read once a step.
+struct Vista {
+    bool visivel;       // shown on the screen
+    bool gerida;        // WM_STATE
+    bool temExtensoes;  // _NET_FRAME_EXTENTS
+    bool emTelaCheia;   // _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN
+    Geometria area;     // the drawable area on the screen
+    int dx, dy;         // how far its top-left corner lies inside its frame's
+};
+
+// Which of the atoms asked for an ATOM[] property holds. Read whole: a window manager's list of
+// what it supports runs to hundreds.
+void ProcuraNaLista(const Janela &j, Window dono, Atom propriedade, const Atom *procurados,
+                    bool *achados, int quantosProcurados) {
+    for (int k = 0; k < quantosProcurados; ++k) achados[k] = false;
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    if (XGetWindowProperty(j.conexao, dono, propriedade, 0, TamanhoMaximoDaLista, False, XA_ATOM,
+                           &tipo, &formato, &quantos, &resto, &dados) == Success &&
+        tipo == XA_ATOM && formato == 32) {
+        const auto *lista = reinterpret_cast<const Atom *>(dados);
+        for (unsigned long i = 0; i < quantos; ++i) {
+            for (int k = 0; k < quantosProcurados; ++k) achados[k] |= lista[i] == procurados[k];
+        }
+    }
+    if (dados) XFree(dados);
+}
+
+// The properties alone could be left by a window manager that has ended: they count only while
+// one runs.
+Gerente LeGerente(const Janela &j) {
+    Gerente g = {false, false, false};
+    XWindowAttributes atributos;
+    g.roda = XGetWindowAttributes(j.conexao, j.raiz, &atributos) &&
+             (atributos.all_event_masks & SubstructureRedirectMask) != 0;
+    if (!g.roda) return g;
+    const Atom procurados[] = {atomos[TelaCheiaNet], atomos[ExtensoesNet]};
+    bool achados[2];
+    ProcuraNaLista(j, j.raiz, atomos[Suportados], procurados, achados, 2);
+    g.fazTelaCheia = achados[0];
+    g.daExtensoes = achados[1];
+    return g;
+}
+
+bool TemPropriedade(const Janela &j, Atom nome) {
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    const bool lida = XGetWindowProperty(j.conexao, j.janela, nome, 0, 0, False, AnyPropertyType,
+                                         &tipo, &formato, &quantos, &resto, &dados) == Success;
+    if (dados) XFree(dados);
+    return lida && tipo != None;
+}
+
+bool erroDeX = false;
+int AnotaErro(Display *, XErrorEvent *) {
+    erroDeX = true;
+    return 0;
+}
+
+// Where the frame is not told in _NET_FRAME_EXTENTS, it is the window's ancestor that is a
+// child of the root (the window itself with no window manager), counted inside its own border,
+// as twm counts. That is read in one request, so that a frame moving meanwhile cannot tear the
+// two corners apart. The ancestor is the window manager's and could go at any moment: an error
+// about it must not end the program.
+void DesvioNoAncestral(const Janela &j, int *dx, int *dy) {
+    XSync(j.conexao, False);
+    erroDeX = false;
+    int (*anterior)(Display *, XErrorEvent *) = XSetErrorHandler(AnotaErro);
+    Window moldura = j.janela;
+    for (;;) {
+        Window raiz = None, pai = None, *filhos = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(j.conexao, moldura, &raiz, &pai, &filhos, &n)) break;
+        if (filhos) XFree(filhos);
+        if (pai == raiz || pai == None) break;
+        moldura = pai;
+    }
+    int x = 0, y = 0;
+    Window filho = None;
+    const bool lido =
+        XTranslateCoordinates(j.conexao, j.janela, moldura, 0, 0, &x, &y, &filho) != 0;
+    XSync(j.conexao, False);
+    XSetErrorHandler(anterior);
+    *dx = lido && !erroDeX ? x : 0;
+    *dy = lido && !erroDeX ? y : 0;
+}
+
+// A running window manager says how wide its frame is in _NET_FRAME_EXTENTS (one that has
+// ended leaves it behind), read in one request.
+Vista LeVista(const Janela &j, const Gerente &g) {
+    Vista v = {false, false, false, false, {0, 0, 0, 0}, 0, 0};
+    XWindowAttributes atributos;
+    if (XGetWindowAttributes(j.conexao, j.janela, &atributos)) {
+        v.visivel = atributos.map_state == IsViewable;
+        v.area.largura = atributos.width;
+        v.area.altura = atributos.height;
+    }
+    Window filho = None;
+    XTranslateCoordinates(j.conexao, j.janela, j.raiz, 0, 0, &v.area.x, &v.area.y, &filho);
+    if (g.roda) {
+        v.gerida = TemPropriedade(j, atomos[EstadoIccc]);
+        Atom tipo = None;
+        int formato = 0;
+        unsigned long quantos = 0, resto = 0;
+        unsigned char *dados = nullptr;
+        if (XGetWindowProperty(j.conexao, j.janela, atomos[ExtensoesNet], 0, 4, False, XA_CARDINAL,
+                               &tipo, &formato, &quantos, &resto, &dados) == Success &&
+            tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
+            const auto *bordas = reinterpret_cast<const long *>(dados);  // left, right, top, bottom
+            v.temExtensoes = true;
+            v.dx = static_cast<int>(bordas[0]);
+            v.dy = static_cast<int>(bordas[2]);
+        }
+        if (dados) XFree(dados);
+    }
+    if (g.fazTelaCheia) {
+        ProcuraNaLista(j, j.janela, atomos[EstadoNet], &atomos[TelaCheiaNet], &v.emTelaCheia, 1);
+    }
+    if (!v.temExtensoes) DesvioNoAncestral(j, &v.dx, &v.dy);
+    return v;
+}
+
+// Full screen is the whole screen, exactly: a window larger than the screen is not full screen.
+bool EhATela(const Janela &j, const Geometria &area) {
+    return area.x == 0 && area.y == 0 && area.largura == j.larguraDaTela &&
+           area.altura == j.alturaDaTela;
+}
+
+void EnviaEstado(const Janela &j, long acao) {
+    XEvent evento{};
+    evento.xclient.type = ClientMessage;
+    evento.xclient.window = j.janela;
+    evento.xclient.message_type = atomos[EstadoNet];
+    evento.xclient.format = 32;
+    evento.xclient.data.l[0] = acao;
+    evento.xclient.data.l[1] = static_cast<long>(atomos[TelaCheiaNet]);
+    evento.xclient.data.l[2] = 0;  // no second state
+    evento.xclient.data.l[3] = PedidoDeAplicacao;
+    XSendEvent(j.conexao, j.raiz, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &evento);
+}
+
 // Each Latin-1 byte is the code point of the same number, which UTF-8 writes in one byte below
 // 0x80 and in two from there on. Returns the length; a longer title is cut at the maximum.
 std::size_t ParaUtf8(const char *latin1, unsigned char (&utf8)[2 * TamanhoMaximoDoTitulo]) {
@@ -40,189 +318,10 @@ std::size_t ParaUtf8(const char *latin1, unsigned char (&utf8)[2 * TamanhoMaximo
     return n;
 }
 
-// The corner that a position request names, where the window opened, and the drawable area's
-// size asked for at start-up.
-int xAbertura = 0, yAbertura = 0;
-int larguraPedida = 0, alturaPedida = 0;
-
-// Where the window opened is taken once the window manager has finished with the new window:
-// shown, managed (WM_STATE), its frame's extents given where the window manager gives them, and
-// all of that unchanged for a while. A window manager may frame, border and move the window
-// after the toolkit has seen it mapped (fluxbox's border, awesome's move clear of its bar, some
-// 15 ms later). It is looked at every few milliseconds until then, for no longer than the
-// maximum, and Down waits for it. With no window manager the window is where it was asked to
-// be, at once. The window manager's full screen before then stops the look until the window is
-// out of it again, where the window manager puts it back: the steps it takes on its way into
-// full screen are not where the window opened (icewm takes the frame away first). A window
-// that the program itself makes cover the screen, where the window manager has no full screen
-// of its own, does so once the look is over.
-using Relogio = std::chrono::steady_clock;
-const unsigned int IntervaloDeObservacao = 5;  // ms
-const auto Calmaria = std::chrono::milliseconds(100);
-const auto EsperaMaxima = std::chrono::seconds(2);
-bool aberturaTomada = false;
-bool observando = false;   // a look is set on a timer
-bool emTelaCheia = false;  // the look is stopped there
-Relogio::time_point inicioDaObservacao, ultimaMudanca;
-
-// What the window manager has done with the window so far, as last seen.
-struct Acolhida {
-    bool pronta;  // shown and, under a window manager, managed with its frame's extents known
-    int x, y;     // the corner that a request names
-    bool operator!=(const Acolhida &o) const { return pronta != o.pronta || x != o.x || y != o.y; }
-};
-Acolhida vista{false, 0, 0};
-
-// Down waits for the window manager to leave full screen, in steps of a millisecond or so, for
-// at most this many steps.
-const int MaximoDeTentativas = 250;
-int tentativasDeSair = 0;
-
-struct Janela {
-    Display *display;
-    Window janela, raiz;
-};
-
-Janela JanelaAtual() {
-    Display *display = glXGetCurrentDisplay();
-    const Window janela = glXGetCurrentDrawable();
-    return {display, janela, display ? DefaultRootWindow(display) : None};
-}
-
-// Whether an ATOM[] property holds that atom. Read whole: a window manager's list of what it
-// supports runs to hundreds.
-bool Contem(const Janela &j, Window dono, const char *propriedade, const char *atomo) {
-    Atom tipo = None;
-    int formato = 0;
-    unsigned long quantos = 0, resto = 0;
-    unsigned char *dados = nullptr;
-    if (XGetWindowProperty(j.display, dono, XInternAtom(j.display, propriedade, False), 0,
-                           TamanhoMaximoDaLista, False, XA_ATOM, &tipo, &formato, &quantos, &resto,
-                           &dados) != Success) {
-        return false;
-    }
-    bool contem = false;
-    if (tipo == XA_ATOM && formato == 32) {
-        const auto *atomos = reinterpret_cast<const Atom *>(dados);
-        const Atom procurado = XInternAtom(j.display, atomo, False);
-        for (unsigned long i = 0; i < quantos && !contem; ++i) contem = atomos[i] == procurado;
-    }
-    if (dados) XFree(dados);
-    return contem;
-}
-
-// A window manager runs: it takes the root's map and configure requests.
-bool GerenteRoda(const Janela &j) {
-    XWindowAttributes atributos;
-    return XGetWindowAttributes(j.display, j.raiz, &atributos) &&
-           (atributos.all_event_masks & SubstructureRedirectMask) != 0;
-}
-
-// A window manager runs and it offers full screen through _NET_WM_STATE. The properties alone
-// could be left by one that has ended.
-bool GerenteFazTelaCheia(const Janela &j) {
-    return GerenteRoda(j) && Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
-}
-
-bool TemPropriedade(const Janela &j, const char *nome) {
-    Atom tipo = None;
-    int formato = 0;
-    unsigned long quantos = 0, resto = 0;
-    unsigned char *dados = nullptr;
-    const bool lida =
-        XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, nome, False), 0, 0, False,
-                           AnyPropertyType, &tipo, &formato, &quantos, &resto, &dados) == Success;
-    if (dados) XFree(dados);
-    return lida && tipo != None;
-}
-
-// The window's drawable area on the screen.
-void AreaNaTela(const Janela &j, int *x, int *y, int *largura, int *altura) {
-    Window filho;
-    XTranslateCoordinates(j.display, j.janela, j.raiz, 0, 0, x, y, &filho);
-    XWindowAttributes atributos;
-    XGetWindowAttributes(j.display, j.janela, &atributos);
-    *largura = atributos.width;
-    *altura = atributos.height;
-}
-
-bool erroDeX = false;
-int AnotaErro(Display *, XErrorEvent *) {
-    erroDeX = true;
-    return 0;
-}
-
-// How far the window's top-left corner lies inside its frame's, the corner that a request
-// names. A running window manager says how wide its frame is in _NET_FRAME_EXTENTS (one that
-// has ended leaves it behind); where it does not, the frame is the window's ancestor that is a
-// child of the root (the window itself with no window manager), counted inside its own border,
-// as twm counts. Each is read in one request, so that a frame moving meanwhile cannot tear the
-// two corners apart. The ancestor is the window manager's and could go at any moment: an error
-// about it must not end the program.
-void DesvioNaMoldura(const Janela &j, int *dx, int *dy) {
-    *dx = 0;
-    *dy = 0;
-    Atom tipo = None;
-    int formato = 0;
-    unsigned long quantos = 0, resto = 0;
-    unsigned char *dados = nullptr;
-    if (GerenteRoda(j) &&
-        XGetWindowProperty(j.display, j.janela, XInternAtom(j.display, "_NET_FRAME_EXTENTS", False),
-                           0, 4, False, XA_CARDINAL, &tipo, &formato, &quantos, &resto,
-                           &dados) == Success &&
-        tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
-        const auto *bordas = reinterpret_cast<const long *>(dados);  // left, right, top, bottom
-        *dx = static_cast<int>(bordas[0]);
-        *dy = static_cast<int>(bordas[2]);
-        XFree(dados);
-        return;
-    }
-    if (dados) XFree(dados);
-
-    XSync(j.display, False);
-    erroDeX = false;
-    int (*anterior)(Display *, XErrorEvent *) = XSetErrorHandler(AnotaErro);
-    Window moldura = j.janela;
-    for (;;) {
-        Window raiz = None, pai = None, *filhos = nullptr;
-        unsigned int n = 0;
-        if (!XQueryTree(j.display, moldura, &raiz, &pai, &filhos, &n)) break;
-        if (filhos) XFree(filhos);
-        if (pai == raiz || pai == None) break;
-        moldura = pai;
-    }
-    int x = 0, y = 0;
-    Window filho = None;
-    const bool lido =
-        XTranslateCoordinates(j.display, j.janela, moldura, 0, 0, &x, &y, &filho) != 0;
-    XSync(j.display, False);
-    XSetErrorHandler(anterior);
-    if (lido && !erroDeX) {
-        *dx = x;
-        *dy = y;
-    }
-}
-
-void EnviaEstado(const Janela &j, long acao) {
-    XEvent evento{};
-    evento.xclient.type = ClientMessage;
-    evento.xclient.window = j.janela;
-    evento.xclient.message_type = XInternAtom(j.display, "_NET_WM_STATE", False);
-    evento.xclient.format = 32;
-    evento.xclient.data.l[0] = acao;
-    evento.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(j.display, "_NET_WM_STATE_FULLSCREEN", False));
-    evento.xclient.data.l[2] = 0;  // no second state
-    evento.xclient.data.l[3] = PedidoDeAplicacao;
-    XSendEvent(j.display, j.raiz, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &evento);
-}
-
 void EscreveNomesEmUtf8(const Janela &j, const unsigned char *utf8, int tamanho) {
-    const Atom tipoUtf8 = XInternAtom(j.display, "UTF8_STRING", False);
-    for (const char *nome : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
-        XChangeProperty(j.display, j.janela, XInternAtom(j.display, nome, False), tipoUtf8, 8,
-                        PropModeReplace, utf8, tamanho);
+    for (const Atomo nome : {NomeNet, NomeDoIconeNet}) {
+        XChangeProperty(j.conexao, j.janela, atomos[nome], atomos[Utf8String], 8, PropModeReplace,
+                        utf8, tamanho);
     }
 }
 
@@ -236,171 +335,130 @@ void DefineTitulo(const Janela &j, const char *tituloLatin1) {
     unsigned char utf8[2 * TamanhoMaximoDoTitulo];
     const int tamanho = static_cast<int>(ParaUtf8(tituloLatin1, utf8));
     EscreveNomesEmUtf8(j, utf8, tamanho);
-    XStoreName(j.display, j.janela, tituloLatin1);
+    XStoreName(j.conexao, j.janela, tituloLatin1);
     EscreveNomesEmUtf8(j, utf8, tamanho);
 }
 
-// Whether the window's drawable area covers the whole screen.
-bool CobreATela(const Janela &j) {
-    int x = 0, y = 0, largura = 0, altura = 0;
-    AreaNaTela(j, &x, &y, &largura, &altura);
-    const int tela = DefaultScreen(j.display);
-    return x <= 0 && y <= 0 && x + largura >= DisplayWidth(j.display, tela) &&
-           y + altura >= DisplayHeight(j.display, tela);
-}
-
-// Whether the window is full screen now, as the window system shows it.
-bool EstaEmTelaCheia(const Janela &j) {
-    if (GerenteFazTelaCheia(j))
-        return Contem(j, j.janela, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
-    return CobreATela(j);
-}
-
-// The corner that a request for a position names, as the window is now.
-void CantoDaMoldura(const Janela &j, int *x, int *y) {
-    int xArea = 0, yArea = 0, largura = 0, altura = 0, dx = 0, dy = 0;
-    AreaNaTela(j, &xArea, &yArea, &largura, &altura);
-    DesvioNaMoldura(j, &dx, &dy);
-    *x = xArea - dx;
-    *y = yArea - dy;
-}
-
-Acolhida OQueOGerenteFez(const Janela &j) {
-    XWindowAttributes atributos;
-    Acolhida a{XGetWindowAttributes(j.display, j.janela, &atributos) &&
-                   atributos.map_state == IsViewable && TemPropriedade(j, "WM_STATE") &&
-                   (TemPropriedade(j, "_NET_FRAME_EXTENTS") ||
-                    !Contem(j, j.raiz, "_NET_SUPPORTED", "_NET_FRAME_EXTENTS")),
-               0, 0};
-    CantoDaMoldura(j, &a.x, &a.y);
-    return a;
-}
-
-// One look at the new window: true once where it opened is taken.
-bool ObservaAbertura(const Janela &j) {
-    if (aberturaTomada) return true;
-    if (!GerenteRoda(j)) {  // where it was asked to be
-        aberturaTomada = true;
+// One look, with this step's facts: true once where the window opened is taken.
+bool Olha(const Janela &j, const Gerente &g, const Vista &v) {
+    Observacao &o = observacao;
+    if (o.fase == Fase::Tomada) return true;
+    if (!g.roda) {
+        o.fase = Fase::Tomada;
         return true;
     }
-    const Relogio::time_point agora = Relogio::now();
-    if (GerenteFazTelaCheia(j) && EstaEmTelaCheia(j)) {
-        emTelaCheia = true;
+    if (g.fazTelaCheia && v.emTelaCheia) {
+        o.fase = Fase::Suspensa;
         return false;
     }
-    if (emTelaCheia) {  // out of it again: the look starts over
-        emTelaCheia = false;
-        inicioDaObservacao = agora;
-        ultimaMudanca = agora;
+    const Relogio::time_point agora = Relogio::now();
+    if (o.fase != Fase::Olhando) {  // the first look, or out of full screen again
+        o.fase = Fase::Olhando;
+        o.inicio = agora;
+        o.mudanca = agora;
     }
-    const Acolhida a = OQueOGerenteFez(j);
-    if (a != vista) {
-        vista = a;
-        ultimaMudanca = agora;
+    const Acolhida a = {v.visivel && v.gerida && (v.temExtensoes || !g.daExtensoes),
+                        v.area.x - v.dx, v.area.y - v.dy};
+    if (a != o.vista) {
+        o.vista = a;
+        o.mudanca = agora;
     }
-    // Past the maximum, the place seen last is the best there is. A window that covers the
-    // screen (a rule of the window manager's) opened at the corner asked for.
-    if ((a.pronta && agora - ultimaMudanca >= Calmaria) ||
-        agora - inicioDaObservacao >= EsperaMaxima) {
-        aberturaTomada = true;
-        if (!CobreATela(j)) {
-            xAbertura = a.x;
-            yAbertura = a.y;
+    if ((a.pronta && agora - o.mudanca >= Calmaria) || agora - o.inicio >= DuracaoMaxima) {
+        o.fase = Fase::Tomada;
+        if (!EhATela(j, v.area)) {
+            o.x = a.x;
+            o.y = a.y;
         }
     }
-    return aberturaTomada;
+    return o.fase == Fase::Tomada;
 }
 
-void AgendaObservacao();
+void Agenda(unsigned int milissegundos, void (*passo)(int)) {
+    if (observacao.agendada) return;
+    observacao.agendada = true;
+    glutTimerFunc(milissegundos, passo, 0);
+}
 
 // The look on its timer, until where the window opened is taken or the window is full screen.
-void Observa(int) {
-    observando = false;
+void OlhaNoTimer(int) {
+    observacao.agendada = false;
     const Janela j = JanelaAtual();
-    if (j.display == nullptr || j.janela == None) return;
-    if (!ObservaAbertura(j) && !emTelaCheia) AgendaObservacao();
-}
-
-void AgendaObservacao() {
-    if (observando) return;
-    observando = true;
-    glutTimerFunc(IntervaloDeObservacao, Observa, 0);
-}
-
-// Full screen: asked of the window manager with an explicit add, never a toggle; with none,
-// the window made to cover the screen. The frame's corner as far off the screen as the window
-// lies inside it puts the window at the screen's corner; with no window manager that is the
-// corner itself.
-void PoeEmTelaCheia(const Janela &j) {
-    if (GerenteFazTelaCheia(j)) {
-        EnviaEstado(j, AdicionaEstado);
-        return;
+    if (j.conexao == nullptr || j.janela == None) return;
+    const Gerente g = LeGerente(j);
+    if (!Olha(j, g, LeVista(j, g)) && observacao.fase != Fase::Suspensa) {
+        Agenda(IntervaloDeObservacao, OlhaNoTimer);
     }
-    int dx = 0, dy = 0;
-    DesvioNaMoldura(j, &dx, &dy);
-    const int tela = DefaultScreen(j.display);
-    XMoveResizeWindow(j.display, j.janela, -dx, -dy,
-                      static_cast<unsigned int>(DisplayWidth(j.display, tela)),
-                      static_cast<unsigned int>(DisplayHeight(j.display, tela)));
 }
 
-bool CumpreTelaCheia(const Janela &j) {
-    if (EstaEmTelaCheia(j)) return true;
-    if (!GerenteFazTelaCheia(j) && !ObservaAbertura(j)) return false;
-    PoeEmTelaCheia(j);
+// Due in the loop's first step, before its first frame: sets the first look one interval on,
+// in a later step.
+void DepoisDoPrimeiroQuadro(int) {
+    observacao.agendada = false;
+    Agenda(IntervaloDeObservacao, OlhaNoTimer);
+}
+
+// Up: asked of the window manager with an explicit add, never a toggle; with none, the window
+// made to cover the screen once where it opened is taken. The frame's corner as far off the
+// screen as the window lies inside it puts the window at the screen's corner; with no window
+// manager that is the corner itself.
+bool CumpreTelaCheia(const Janela &j, const Gerente &g, const Vista &v) {
+    if (g.fazTelaCheia) {
+        if (!v.emTelaCheia) EnviaEstado(j, AdicionaEstado);
+        return true;
+    }
+    if (EhATela(j, v.area)) return true;
+    if (!Olha(j, g, v)) return false;
+    XMoveResizeWindow(j.conexao, j.janela, -v.dx, -v.dy, static_cast<unsigned int>(j.larguraDaTela),
+                      static_cast<unsigned int>(j.alturaDaTela));
     return true;
 }
 
-// Down in full screen under a window manager: the window manager is asked to leave, and the
-// window is moved only once it has, its state and its geometry both: a move that it receives
-// while it still restores the window may be lost or misread (fvwm, within a millisecond of
-// leaving, puts the frame where the window should go and the title bar off the screen). A
-// window manager that keeps the window full screen (a tiling one, say) gets the move after a
-// while all the same.
-bool CumpreJanelaInicial(const Janela &j) {
-    if (GerenteFazTelaCheia(j) && tentativasDeSair < MaximoDeTentativas) {
-        if (EstaEmTelaCheia(j)) {
-            if (tentativasDeSair++ == 0) EnviaEstado(j, RemoveEstado);
+// Down: out of the window manager's full screen first, then, once where the window opened is
+// taken (the look's own bound ends that wait), there at the size asked for.
+bool CumpreJanelaInicial(const Janela &j, const Gerente &g, const Vista &v, bool primeiroPasso) {
+    const Relogio::time_point agora = Relogio::now();
+    if (primeiroPasso) descida = {agora, false, false, agora};
+    if (g.fazTelaCheia && v.emTelaCheia) {
+        if (agora - descida.inicio < EsperaPeloEstado) {
+            if (!descida.saidaPedida) EnviaEstado(j, RemoveEstado);
+            descida.saidaPedida = true;
             return false;
         }
-        if (tentativasDeSair > 0 && CobreATela(j)) {
-            ++tentativasDeSair;
-            return false;
+        observacao.fase = Fase::Tomada;  // it stays full screen: no other place will come
+    } else if (descida.saidaPedida) {
+        if (!descida.estadoDeixado) {
+            descida.estadoDeixado = true;
+            descida.desde = agora;
         }
+        if (EhATela(j, v.area) && agora - descida.desde < EsperaPelaGeometria) return false;
     }
-    // Where the window opened, if the look was not over when it went full screen: from where
-    // the window manager has put it back.
-    if (!ObservaAbertura(j) && tentativasDeSair < MaximoDeTentativas) {
-        ++tentativasDeSair;
-        return false;
-    }
-    XMoveResizeWindow(j.display, j.janela, xAbertura, yAbertura,
-                      static_cast<unsigned int>(larguraPedida),
-                      static_cast<unsigned int>(alturaPedida));
+    if (!Olha(j, g, v)) return false;
+    XMoveResizeWindow(j.conexao, j.janela, observacao.x, observacao.y,
+                      static_cast<unsigned int>(janelaPedida.largura),
+                      static_cast<unsigned int>(janelaPedida.altura));
     return true;
 }
 
 }  // namespace
 
-void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int altura) {
-    xAbertura = x;
-    yAbertura = y;
-    larguraPedida = largura;
-    alturaPedida = altura;
+void PreparaNoSistema(const char *tituloLatin1) {
+    observacao.x = janelaPedida.x;
+    observacao.y = janelaPedida.y;
     const Janela j = JanelaAtual();
-    if (j.display == nullptr || j.janela == None) return;
+    if (j.conexao == nullptr || j.janela == None) return;
+    XInternAtoms(j.conexao, const_cast<char **>(NomesDosAtomos), QuantosAtomos, False, atomos);
     DefineTitulo(j, tituloLatin1);
-    XFlush(j.display);
-    inicioDaObservacao = Relogio::now();
-    ultimaMudanca = inicioDaObservacao;
-    if (!ObservaAbertura(j) && !emTelaCheia) AgendaObservacao();
+    XFlush(j.conexao);
+    Agenda(0, DepoisDoPrimeiroQuadro);
 }
 
 bool CumprePedido(Pedido pedido, bool primeiroPasso) {
     const Janela j = JanelaAtual();
-    if (j.display == nullptr || j.janela == None) return true;
-    if (primeiroPasso) tentativasDeSair = 0;
-    const bool feito = pedido == Pedido::TelaCheia ? CumpreTelaCheia(j) : CumpreJanelaInicial(j);
-    XFlush(j.display);
+    if (j.conexao == nullptr || j.janela == None) return true;
+    const Gerente g = LeGerente(j);
+    const Vista v = LeVista(j, g);
+    const bool feito = pedido == Pedido::TelaCheia ? CumpreTelaCheia(j, g, v)
+                                                   : CumpreJanelaInicial(j, g, v, primeiroPasso);
+    XFlush(j.conexao);
     return feito;
 }

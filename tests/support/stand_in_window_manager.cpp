@@ -1,0 +1,238 @@
+#include "support/stand_in_window_manager.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "support/window_manager.h"
+#include "support/x_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int kPollMs = 2;  // how often it looks at its clock between events
+const long kNormalState = 1;
+
+// A window it manages, in its frame.
+struct Managed {
+    Window client = 0, frame = 0;
+    int width = 0, height = 0;  // the client's
+    Clock::time_point mapped, managed_at;
+    bool managed = false, extents_given = false, moved = false, full_screen = false;
+    int saved_x = 0, saved_y = 0, saved_width = 0, saved_height = 0;  // before full screen
+};
+
+Atom AtomOf(Display *display, const char *name) { return XInternAtom(display, name, False); }
+
+}  // namespace
+
+StandInWindowManager::StandInWindowManager(const StandInBehaviour &behaviour)
+    : behaviour_(behaviour), display_(OpenDisplay()) {
+    if (display_ == nullptr) throw std::runtime_error("the stand-in cannot open $DISPLAY");
+    if (WindowManagerRuns(display_)) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("a window manager already runs on this screen");
+    }
+    const Window root = DefaultRootWindow(display_);
+    XSelectInput(display_, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    // What it supports, and the check window that says that it runs (freeglut reads it).
+    const Atom supported[] = {AtomOf(display_, "_NET_FRAME_EXTENTS"),
+                              AtomOf(display_, "_NET_WM_STATE"),
+                              AtomOf(display_, "_NET_WM_STATE_FULLSCREEN")};
+    XChangeProperty(display_, root, AtomOf(display_, "_NET_SUPPORTED"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(supported),
+                    behaviour_.offers_full_screen ? 3 : 1);
+    const Window check = XCreateSimpleWindow(display_, root, -1, -1, 1, 1, 0, 0, 0);
+    for (Window w : {root, check}) {
+        XChangeProperty(display_, w, AtomOf(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(&check), 1);
+    }
+    XSync(display_, False);
+    if (!WindowManagerRuns(display_)) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("the stand-in could not take the screen");
+    }
+    thread_ = std::thread([this] { Run(); });
+}
+
+StandInWindowManager::~StandInWindowManager() {
+    stop_ = true;
+    thread_.join();
+    const Window root = DefaultRootWindow(display_);
+    for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"}) {
+        XDeleteProperty(display_, root, AtomOf(display_, name));
+    }
+    XCloseDisplay(display_);  // the save-set gives the windows back to the root
+}
+
+void StandInWindowManager::Run() {
+    Display *d = display_;
+    const Window root = DefaultRootWindow(d);
+    const int screen_width = DisplayWidth(d, DefaultScreen(d));
+    const int screen_height = DisplayHeight(d, DefaultScreen(d));
+    const Atom net_wm_state = AtomOf(d, "_NET_WM_STATE");
+    const Atom full_screen_atom = AtomOf(d, "_NET_WM_STATE_FULLSCREEN");
+    const Atom extents_atom = AtomOf(d, "_NET_FRAME_EXTENTS");
+    const Atom wm_state = AtomOf(d, "WM_STATE");
+    const int m = behaviour_.unseen_margin;
+    std::vector<Managed> windows;
+
+    auto find = [&](Window w) -> Managed * {
+        for (Managed &c : windows) {
+            if (c.client == w) return &c;
+        }
+        return nullptr;
+    };
+    // The client at (x, y) on the screen, of the size given, its frame around it; told so, as
+    // a reparenting window manager tells it (a synthetic ConfigureNotify).
+    auto place = [&](Managed &c, int x, int y, int width, int height) {
+        c.width = width;
+        c.height = height;
+        XMoveResizeWindow(d, c.frame, x - m, y - m, static_cast<unsigned>(width + 2 * m),
+                          static_cast<unsigned>(height + 2 * m));
+        XMoveResizeWindow(d, c.client, m, m, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+        XEvent notify{};
+        notify.xconfigure.type = ConfigureNotify;
+        notify.xconfigure.event = c.client;
+        notify.xconfigure.window = c.client;
+        notify.xconfigure.x = x;
+        notify.xconfigure.y = y;
+        notify.xconfigure.width = width;
+        notify.xconfigure.height = height;
+        XSendEvent(d, c.client, False, StructureNotifyMask, &notify);
+    };
+    auto client_corner = [&](const Managed &c, int *x, int *y) {
+        Window child = 0;
+        XTranslateCoordinates(d, c.client, root, 0, 0, x, y, &child);
+    };
+    auto set_full_screen = [&](Managed &c, bool on) {
+        if (on == c.full_screen) return;
+        if (on) {
+            client_corner(c, &c.saved_x, &c.saved_y);
+            c.saved_width = c.width;
+            c.saved_height = c.height;
+            place(c, 0, 0, screen_width, screen_height);
+            XChangeProperty(d, c.client, net_wm_state, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(&full_screen_atom), 1);
+        } else {
+            if (behaviour_.restores_the_window) {
+                place(c, c.saved_x, c.saved_y, c.saved_width, c.saved_height);
+            }
+            XChangeProperty(d, c.client, net_wm_state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+        }
+        c.full_screen = on;
+    };
+
+    while (!stop_) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == MapRequest) {
+                const Window w = e.xmaprequest.window;
+                if (find(w)) {
+                    XMapWindow(d, w);
+                    continue;
+                }
+                XWindowAttributes a;
+                if (!XGetWindowAttributes(d, w, &a)) continue;
+                Managed c;
+                c.client = w;
+                c.frame = XCreateSimpleWindow(d, root, a.x - m, a.y - m,
+                                              static_cast<unsigned>(a.width + 2 * m),
+                                              static_cast<unsigned>(a.height + 2 * m), 0, 0, 0);
+                // The requests to configure the window, now a child of the frame, come to it
+                // through the frame.
+                XSelectInput(d, c.frame, SubstructureNotifyMask | SubstructureRedirectMask);
+                XAddToSaveSet(d, w);
+                XReparentWindow(d, w, c.frame, m, m);
+                c.width = a.width;
+                c.height = a.height;
+                XMapWindow(d, w);
+                XMapWindow(d, c.frame);
+                c.mapped = Clock::now();
+                windows.push_back(c);
+            } else if (e.type == ConfigureRequest) {
+                const XConfigureRequestEvent &r = e.xconfigurerequest;
+                Managed *c = find(r.window);
+                if (c == nullptr) {
+                    XWindowChanges changes{r.x,     r.y,     r.width, r.height, r.border_width,
+                                           r.above, r.detail};
+                    XConfigureWindow(d, r.window, static_cast<unsigned>(r.value_mask), &changes);
+                    continue;
+                }
+                int x = 0, y = 0;
+                client_corner(*c, &x, &y);
+                if (r.value_mask & CWX) x = r.x;
+                if (r.value_mask & CWY) y = r.y;
+                const int width = (r.value_mask & CWWidth) ? r.width : c->width;
+                const int height = (r.value_mask & CWHeight) ? r.height : c->height;
+                // A window resized by its program is out of full screen, whatever the state said.
+                if (c->full_screen && (width != c->width || height != c->height)) {
+                    c->full_screen = false;
+                    XChangeProperty(d, c->client, net_wm_state, XA_ATOM, 32, PropModeReplace,
+                                    nullptr, 0);
+                }
+                place(*c, x, y, width, height);
+            } else if (e.type == ClientMessage && e.xclient.message_type == net_wm_state &&
+                       behaviour_.offers_full_screen) {
+                Managed *c = find(e.xclient.window);
+                const long action = e.xclient.data.l[0];
+                if (c == nullptr || (static_cast<Atom>(e.xclient.data.l[1]) != full_screen_atom &&
+                                     static_cast<Atom>(e.xclient.data.l[2]) != full_screen_atom)) {
+                    continue;
+                }
+                const bool on = action == 1 || (action == 2 && !c->full_screen);
+                if (on || behaviour_.leaves_full_screen) set_full_screen(*c, on);
+            } else if (e.type == DestroyNotify) {
+                for (size_t i = 0; i < windows.size(); ++i) {
+                    if (windows[i].client == e.xdestroywindow.window) {
+                        XDestroyWindow(d, windows[i].frame);
+                        windows.erase(windows.begin() + static_cast<long>(i));
+                        break;
+                    }
+                }
+            }
+        }
+        const Clock::time_point now = Clock::now();
+        bool finished = !windows.empty();
+        for (Managed &c : windows) {
+            if (!c.managed && now - c.mapped >= behaviour_.manages_after) {
+                const long state[2] = {kNormalState, 0};
+                XChangeProperty(d, c.client, wm_state, wm_state, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char *>(state), 2);
+                c.managed = true;
+                c.managed_at = now;
+            }
+            if (!c.managed) {
+                finished = false;
+                continue;
+            }
+            if (!c.extents_given && behaviour_.extents_after &&
+                now - c.managed_at >= *behaviour_.extents_after) {
+                const long extents[4] = {0, 0, 0, 0};  // left, right, top, bottom: none seen
+                XChangeProperty(d, c.client, extents_atom, XA_CARDINAL, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char *>(extents), 4);
+                c.extents_given = true;
+            }
+            if (!c.moved && behaviour_.moves_after &&
+                now - c.managed_at >= *behaviour_.moves_after) {
+                int x = 0, y = 0;
+                client_corner(c, &x, &y);
+                place(c, x, y + behaviour_.moved_by, c.width, c.height);
+                c.moved = true;
+            }
+            finished = finished && c.managed && (c.extents_given || !behaviour_.extents_after) &&
+                       (c.moved || !behaviour_.moves_after);
+        }
+        // Said once the server has carried out all it was asked, so that whoever reads the
+        // windows then finds them as they are to stay.
+        XSync(d, False);
+        finished_ = finished;
+        pollfd connection{ConnectionNumber(d), POLLIN, 0};
+        poll(&connection, 1, kPollMs);
+    }
+}
