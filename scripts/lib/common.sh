@@ -323,47 +323,33 @@ stop_process() {
 # XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) if set, and exports DISPLAY and XAUTHORITY for it: only
 # clients that have its random cookie may connect. Stopped when the script ends.
 start_xserver() {
-    xserver_folder=$(mktemp -d "${TMPDIR:-/tmp}/iluminacao-xserver.XXXXXX")
     at_exit stop_xserver
-    # The server is held by a command that tells where it is, then waits to be ended.
-    local told="$xserver_folder/told" screen=()
+    # The server is held by a command that tells where it is, on a pipe read here, then waits
+    # to be ended (with-x-server itself is the process substitution, through exec).
+    local screen=()
     [ -z "${XVFB_SCREEN:-}" ] || screen=(--screen "$XVFB_SCREEN")
-    mkfifo "$told"
-    exec {xserver_told}<>"$told"
     # shellcheck disable=SC2016 # the inner shell's variables
-    "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
-        sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1" && exec sleep infinity' \
-        x-server "$told" </dev/null {xserver_told}<&- &
+    exec {xserver_told}< <(exec "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
+        sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" && exec sleep infinity' </dev/null)
     xserver_pid=$!
-    # Two lines, the display and the authority file; a read that times out keeps what it read,
-    # which the next one completes.
-    local told_lines=() line='' part status tenths
-    for ((tenths = 0; tenths < 300 && ${#told_lines[@]} < 2; tenths++)); do
-        part='' status=0
-        IFS= read -r -t 0.1 part <&"$xserver_told" || status=$?
-        line+=$part
-        if [ "$status" -eq 0 ]; then
-            told_lines+=("$line")
-            line=''
-        elif ! kill -0 "$xserver_pid" 2>/dev/null; then
-            break
-        fi
-    done
+    # Two lines, the display and the authority file, each in one read with the whole time
+    # allowed (short reads in a loop can lose the end of a line); the pipe's end, at once, if
+    # the server could not start (its messages are above).
+    local display='' authority=''
+    if IFS= read -r -t 30 display <&"$xserver_told"; then
+        IFS= read -r -t 5 authority <&"$xserver_told" || true
+    fi
     exec {xserver_told}<&-
-    if [ ${#told_lines[@]} -lt 2 ]; then
+    if [ -z "$display" ] || [ -z "$authority" ]; then
         say "$me: no private X server (its messages, if any, are above)"
         exit 1
     fi
-    export DISPLAY=${told_lines[0]} XAUTHORITY=${told_lines[1]}
+    export DISPLAY=$display XAUTHORITY=$authority
 }
 
 stop_xserver() {
     if [ -n "${xserver_pid:-}" ]; then
         stop_process "$xserver_pid"
         xserver_pid=
-    fi
-    if [ -n "${xserver_folder:-}" ]; then
-        rm -rf "$xserver_folder"
-        xserver_folder=
     fi
 }
