@@ -122,9 +122,9 @@ elseif(UNIX AND NOT APPLE)
   # follows (above): this system's, as /etc/os-release names it, unless given. The version
   # and the file's name say it, as Debian's own builds of one version for several releases
   # do (1.0~deb12u1, 1.0~deb13u1: "~" sorts them below 1.0 itself and each release's below
-  # the next one's, so that upgrading the system upgrades the package), and the package
-  # installs only on that release: base-files' version is the release's number, so that apt
-  # refuses it elsewhere, naming base-files and the version that it needs.
+  # the next one's, so that apt takes a later release's package for an upgrade), and the
+  # package installs only on that release: base-files' version is the release's number, so
+  # that apt refuses it elsewhere, naming base-files and the version that it needs.
   set(ILUMINACAO_DEBIAN_RELEASE "" CACHE STRING
       "The Debian release that the package is for, as a number (empty: this system's, if Debian)")
   set(ILUMINACAO_DEBIAN_CODENAME "" CACHE STRING
@@ -133,16 +133,11 @@ elseif(UNIX AND NOT APPLE)
   set(debian_codename "${ILUMINACAO_DEBIAN_CODENAME}")
   if(EXISTS /etc/os-release)
     file(STRINGS /etc/os-release os_release)
-    if(debian_release STREQUAL "" AND "ID=debian" IN_LIST os_release)
+    if("ID=debian" IN_LIST os_release)
       foreach(line IN LISTS os_release)
-        if(line MATCHES "^VERSION_ID=\"?([0-9]+)\"?$")
+        if(debian_release STREQUAL "" AND line MATCHES "^VERSION_ID=\"?([0-9]+)\"?$")
           set(debian_release "${CMAKE_MATCH_1}")
-        endif()
-      endforeach()
-    endif()
-    if(debian_codename STREQUAL "" AND "ID=debian" IN_LIST os_release)
-      foreach(line IN LISTS os_release)
-        if(line MATCHES "^VERSION_CODENAME=([a-z]+)$")
+        elseif(debian_codename STREQUAL "" AND line MATCHES "^VERSION_CODENAME=([a-z]+)$")
           set(debian_codename "${CMAKE_MATCH_1}")
         endif()
       endforeach()
