@@ -17,8 +17,8 @@ set(ILUMINACAO_SUMMARY "Demonstration of fixed-function OpenGL lighting, one ter
 # project has its home, set the project's own values here. A build of someone else's (a fork, a
 # distribution) sets the cache variables instead, e.g. in a CMakeUserPresets.json preset that
 # inherits "release"; left empty, each is the value below.
-set(iluminacao_placeholder_domain c-seed-2691bcab.example)
-set(iluminacao_placeholder_rdns example.c_seed_2691bcab)  # the same, as a reverse-DNS prefix
+set(iluminacao_placeholder_domain iluminacao.example)
+set(iluminacao_placeholder_rdns example.iluminacao)  # the same, as a reverse-DNS prefix
 
 macro(iluminacao_identity field value description)
   set(ILUMINACAO_${field} "" CACHE STRING "${description} (empty: the one in cmake/Identity.cmake)")
@@ -40,9 +40,14 @@ iluminacao_identity(SCREENSHOTS "${ILUMINACAO_HOMEPAGE}/docs"
                     "Where the pictures of docs/ are published, which the metadata links to")
 string(REGEX REPLACE "\\.[^.]*$" "" ILUMINACAO_DEVELOPER_ID "${ILUMINACAO_APPSTREAM_ID}")
 
-# Which values still name the placeholder domain, in either form.
-string(REPLACE "." "\\." iluminacao_placeholder_pattern
-               "${iluminacao_placeholder_domain}|${iluminacao_placeholder_rdns}")
+# Which values still name the placeholder domain, in either form: the domain with no more of a
+# name after it, the reverse-DNS prefix with none before it, so that a name given that only
+# contains them (iluminacao.example.org, org.example.iluminacao) is not taken for them.
+string(REPLACE "." "\\." iluminacao_placeholder_domain_pattern "${iluminacao_placeholder_domain}")
+string(REPLACE "." "\\." iluminacao_placeholder_rdns_pattern "${iluminacao_placeholder_rdns}")
+set(iluminacao_placeholder_pattern
+    "${iluminacao_placeholder_domain_pattern}([^.a-zA-Z0-9_-]|$)|(^|[^.a-zA-Z0-9_-])${iluminacao_placeholder_rdns_pattern}"
+)
 set(iluminacao_placeholders "")
 set(iluminacao_placeholder_values "")
 foreach(field HOMEPAGE MAINTAINER APPSTREAM_ID SCREENSHOTS)

@@ -113,11 +113,54 @@ if(WIN32)
   iluminacao_windows_text(data/LICENSE-freeglut.txt LICENSE-freeglut.txt)
 elseif(UNIX AND NOT APPLE)
   set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # iluminacao_<version>_<architecture>.deb
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # iluminacao_<Debian version>_<architecture>.deb
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   # Read here rather than named as CPACK_PACKAGE_DESCRIPTION_FILE, which CPack escapes as XML.
   file(READ data/package-description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Depends from the libraries the program links
+  # The Debian release that the package is built for, whose AppStream its metadata's form
+  # follows (above): this system's, as /etc/os-release names it, unless given. The version
+  # and the file's name say it, as Debian's own builds of one version for several releases
+  # do (1.0~deb12u1, 1.0~deb13u1: "~" sorts them below 1.0 itself and each release's below
+  # the next one's, so that apt takes a later release's package for an upgrade), and the
+  # package installs only on that release: base-files' version is the release's number, so
+  # that apt refuses it elsewhere, naming base-files and the version that it needs.
+  set(ILUMINACAO_DEBIAN_RELEASE "" CACHE STRING
+      "The Debian release that the package is for, as a number (empty: this system's, if Debian)")
+  set(ILUMINACAO_DEBIAN_CODENAME "" CACHE STRING
+      "That release's code name, for the change log (empty: this system's)")
+  set(debian_release "${ILUMINACAO_DEBIAN_RELEASE}")
+  set(debian_codename "${ILUMINACAO_DEBIAN_CODENAME}")
+  if(EXISTS /etc/os-release)
+    file(STRINGS /etc/os-release os_release)
+    if("ID=debian" IN_LIST os_release)
+      foreach(line IN LISTS os_release)
+        if(debian_release STREQUAL "" AND line MATCHES "^VERSION_ID=\"?([0-9]+)\"?$")
+          set(debian_release "${CMAKE_MATCH_1}")
+        elseif(debian_codename STREQUAL "" AND line MATCHES "^VERSION_CODENAME=([a-z]+)$")
+          set(debian_codename "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+    endif()
+  endif()
+  set(debian_build 1)  # this version's build for that release: a second one for it alone, 2
+  if(debian_release MATCHES "^[0-9]+$")
+    math(EXPR next_release "${debian_release} + 1")
+    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}~deb${debian_release}u${debian_build}")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "base-files (>= ${debian_release}), base-files (<< ${next_release})")
+    message(STATUS "The Debian package is for Debian ${debian_release}: version "
+                   "${CPACK_DEBIAN_PACKAGE_VERSION}")
+  else()
+    # Not Debian, or a release with no number yet (testing, unstable): for no release.
+    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
+    message(STATUS "The Debian package is for no Debian release in particular "
+                   "(ILUMINACAO_DEBIAN_RELEASE names one): version ${PROJECT_VERSION}")
+  endif()
+  if(debian_codename STREQUAL "")
+    set(debian_codename unstable)
+  endif()
+  set(CPACK_ILUMINACAO_DEBIAN_CODENAME "${debian_codename}")
   # CPack runs these once the files are staged: the program stripped as Debian strips its
   # packages' programs, and the copyright and the change log that every Debian package
   # carries, which a plain install has no use for.

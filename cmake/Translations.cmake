@@ -14,7 +14,7 @@ if(NOT ILUMINACAO_PO4A)
                       "(Debian: apt-get install po4a; the scripts install it)")
 endif()
 # The translations are UTF-8; the pages, as the English one, plain ASCII with roff escapes,
-# which groff reads without being told the encoding.
+# which groff reads without being told the encoding, but for the NAME section (below).
 find_program(ILUMINACAO_PRECONV preconv)
 if(NOT ILUMINACAO_PRECONV)
   message(FATAL_ERROR "preconv not found: it writes the translated manual pages' accented "
@@ -56,7 +56,20 @@ foreach(language IN LISTS ILUMINACAO_MANUAL_LANGUAGES)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "preconv failed on ${folder}/iluminacao.1.in:\n${output}")
   endif()
-  configure_file("${folder}/iluminacao.ascii.1.in" "${folder}/iluminacao.1" @ONLY)
+  # But for the NAME section's text, which man-db's mandb reads for whatis and apropos without
+  # groff, and so without its escapes: that stays as the translation has it, in UTF-8, which
+  # man-db and groff (through man) read first for a page that has no coding line.
+  file(READ "${folder}/iluminacao.1.in" utf8_page)
+  file(READ "${folder}/iluminacao.ascii.1.in" ascii_page)
+  set(name_section "\n\\.SH [^\n]*\n([^.\n][^\n]*\n)+")
+  string(REGEX MATCH "${name_section}" utf8_name "${utf8_page}")
+  string(REGEX MATCH "${name_section}" ascii_name "${ascii_page}")
+  if(utf8_name STREQUAL "" OR ascii_name STREQUAL "")
+    message(FATAL_ERROR "no NAME section in ${folder}/iluminacao.1.in")
+  endif()
+  string(REPLACE "${ascii_name}" "${utf8_name}" page "${ascii_page}")
+  file(WRITE "${folder}/iluminacao.named.1.in" "${page}")
+  configure_file("${folder}/iluminacao.named.1.in" "${folder}/iluminacao.1" @ONLY)
   add_custom_command(
     OUTPUT "${folder}/iluminacao.1.gz"
     COMMAND "${ILUMINACAO_GZIP}" -9 -n -k -f iluminacao.1

@@ -246,4 +246,78 @@ TEST_F(Installed, ManualPageInBrazilianPortugueseAndEnglish) {
     }
 }
 
+// The manual page's one-line summary as man-db indexes it for whatis and apropos: mandb reads
+// the NAME section's text without groff, so it must be the words themselves, not roff's
+// escapes for the accented letters. The summary that each finds is the one that man shows.
+TEST_F(Installed, ManualPageSummaryForWhatisAndApropos) {
+    const std::string manuals = prefix_ + "/share/man";
+    // The prefix's own databases (-u: a user's, where root would otherwise write the system's;
+    // -c: made anew), as a user runs mandb on a folder of pages of their own.
+    const Finished indexed = RunCommand({"mandb", "-u", "-c", "-q", manuals}, {});
+    ASSERT_EQ(indexed.status, 0) << indexed.out << indexed.err;
+    EXPECT_EQ(indexed.err, "") << "mandb's warnings on the pages";
+
+    // Only the prefix's pages, none of the caller's settings; whole lines (-l), not cut to a
+    // terminal's width.
+    auto environment = [&](const std::vector<std::string> &locale) {
+        std::vector<std::string> changes = {"MANPATH=" + manuals, "MANWIDTH=200",
+                                            "MANOPT=", "LANGUAGE="};
+        changes.insert(changes.end(), locale.begin(), locale.end());
+        return EnvironmentWith(changes);
+    };
+    // The summary as man shows it: the text of the first section, spaces made single, after
+    // the program's name and its dash.
+    auto shown_summary = [&](const std::vector<std::string> &locale) {
+        const Finished run = RunCommand({"man", "iluminacao"}, environment(locale));
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::istringstream lines(run.out);
+        std::string line, words, word;
+        int headings = 0;
+        while (std::getline(lines, line) && headings < 3) {
+            if (line.empty()) continue;
+            if (line[0] != ' ') {
+                ++headings;  // the header, the first section's heading, the second's
+                continue;
+            }
+            if (headings != 2) continue;
+            std::istringstream split(line);
+            while (split >> word) words += (words.empty() ? "" : " ") + word;
+        }
+        const std::string name = "iluminacao - ";
+        EXPECT_EQ(words.rfind(name, 0), 0u) << run.out;
+        return words.substr(std::min(words.size(), name.size()));
+    };
+    struct Case {
+        const char *name;
+        std::vector<std::string> locale, command;
+        bool portuguese;
+    };
+    const std::vector<std::string> english = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
+    const std::vector<std::string> brazilian = LocaleEnvironment("pt_BR.UTF-8");
+    const std::vector<Case> cases = {
+        {"whatis, English", english, {"whatis", "-l", "iluminacao"}, false},
+        {"apropos, English", english, {"apropos", "-l", "lighting"}, false},
+        {"whatis, Brazilian Portuguese", brazilian, {"whatis", "-l", "iluminacao"}, true},
+        // A word of the summary with accented letters, as a Brazilian reader types it.
+        {"apropos, Brazilian Portuguese", brazilian, {"apropos", "-l", "iluminação"}, true},
+    };
+    std::string summaries[2];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string summary = shown_summary(c.locale);
+        ASSERT_FALSE(summary.empty());
+        summaries[c.portuguese ? 1 : 0] = summary;
+        // One line: the page, its section, then its summary after a dash.
+        const Finished run = RunCommand(c.command, environment(c.locale));
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string page = "iluminacao (1) ", dash = " - ";
+        EXPECT_EQ(run.out.rfind(page, 0), 0u) << run.out;
+        const size_t after = run.out.find(dash);
+        ASSERT_NE(after, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(after + dash.size()), summary + "\n");
+    }
+    EXPECT_NE(summaries[1], summaries[0]) << "the Portuguese summary is the English one";
+}
+
 }  // namespace

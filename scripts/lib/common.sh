@@ -99,18 +99,51 @@ need_packages() {
     fi
     local log started=$SECONDS count
     log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-apt.XXXXXX")
-    # apt's messages to the log, its status lines (APT::Status-Fd) to the progress.
-    # shellcheck disable=SC2016 # the inner shell's variables
-    local apt=("${sudo[@]}" sh -c 'exec 3>&1 >>"$1" 2>&1; shift; exec "$@"' apt "$log"
-        env DEBIAN_FRONTEND=noninteractive
-        apt-get -o DPkg::Lock::Timeout=600 -o APT::Status-Fd=3)
     progress --now "Updating the package lists ..."
-    "${apt[@]}" update | follow_apt "Updating the package lists" >/dev/null || apt_failed "$log"
+    apt_waiting "$log" "Updating the package lists" update >/dev/null || apt_failed "$log"
     progress --now "Installing ..."
-    count=$("${apt[@]}" install -y --no-install-recommends "${missing[@]}" |
-        follow_apt "Installing") || apt_failed "$log"
+    count=$(apt_waiting "$log" "Installing" install -y --no-install-recommends "${missing[@]}") ||
+        apt_failed "$log"
     rm -f "$log"
     say "Installed in $((SECONDS - started)) s ($count packages)."
+}
+
+# How long apt-get may wait for another apt-get or dpkg to let go of apt's locks: one
+# installing a desktop's worth of packages on a slow disk takes minutes.
+apt_lock_seconds=600
+
+# Runs apt-get with the arguments (through need_packages' sudo), its messages appended to the
+# log, its progress shown under the title, and prints follow_apt's count. apt-get waits up to
+# DPkg::Lock::Timeout for dpkg's locks, but takes the package lists' lock (update) and the
+# download cache's at once or not at all: while another apt-get holds one of them, this one
+# fails at once, and is then run again, once a second, up to the same time as dpkg's. Any
+# other failure ends it.
+apt_waiting() { # log title apt-get-argument...
+    local log=$1 title=$2 attempt status count lock deadline=$((SECONDS + apt_lock_seconds))
+    shift 2
+    attempt=$(mktemp "${TMPDIR:-/tmp}/iluminacao-apt-attempt.XXXXXX")
+    while true; do
+        # apt's messages to the attempt's log, its status lines (APT::Status-Fd) to the
+        # progress.
+        status=0
+        # shellcheck disable=SC2016 # the inner shell's variables
+        count=$("${sudo[@]}" sh -c 'exec 3>&1 >"$1" 2>&1; shift; exec "$@"' apt "$attempt" \
+            env DEBIAN_FRONTEND=noninteractive \
+            apt-get -o DPkg::Lock::Timeout="$apt_lock_seconds" -o APT::Status-Fd=3 "$@" |
+            follow_apt "$title") || status=$?
+        cat "$attempt" >>"$log"
+        # The lock named in apt's error, in whatever language it says it.
+        lock=$(sed -n 's#^E: .*\(/var/lib/apt/lists/lock\|/var/cache/apt/archives/lock\).*#\1#p' \
+            "$attempt" | head -n 1)
+        if [ "$status" -eq 0 ] || [ -z "$lock" ] || [ "$SECONDS" -ge "$deadline" ]; then
+            break
+        fi
+        progress --now "$title: waiting for another apt-get to let go of $lock ..."
+        sleep 1
+    done
+    rm -f "$attempt"
+    [ "$status" -eq 0 ] || return "$status"
+    echo "$count"
 }
 
 # The end of a failed need_packages: the end of apt's messages, and where the rest are.
@@ -290,47 +323,33 @@ stop_process() {
 # XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) if set, and exports DISPLAY and XAUTHORITY for it: only
 # clients that have its random cookie may connect. Stopped when the script ends.
 start_xserver() {
-    xserver_folder=$(mktemp -d "${TMPDIR:-/tmp}/iluminacao-xserver.XXXXXX")
     at_exit stop_xserver
-    # The server is held by a command that tells where it is, then waits to be ended.
-    local told="$xserver_folder/told" screen=()
+    # The server is held by a command that tells where it is, on a pipe read here, then waits
+    # to be ended (with-x-server itself is the process substitution, through exec).
+    local screen=()
     [ -z "${XVFB_SCREEN:-}" ] || screen=(--screen "$XVFB_SCREEN")
-    mkfifo "$told"
-    exec {xserver_told}<>"$told"
     # shellcheck disable=SC2016 # the inner shell's variables
-    "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
-        sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" >"$1" && exec sleep infinity' \
-        x-server "$told" </dev/null {xserver_told}<&- &
+    exec {xserver_told}< <(exec "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
+        sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" && exec sleep infinity' </dev/null)
     xserver_pid=$!
-    # Two lines, the display and the authority file; a read that times out keeps what it read,
-    # which the next one completes.
-    local told_lines=() line='' part status tenths
-    for ((tenths = 0; tenths < 300 && ${#told_lines[@]} < 2; tenths++)); do
-        part='' status=0
-        IFS= read -r -t 0.1 part <&"$xserver_told" || status=$?
-        line+=$part
-        if [ "$status" -eq 0 ]; then
-            told_lines+=("$line")
-            line=''
-        elif ! kill -0 "$xserver_pid" 2>/dev/null; then
-            break
-        fi
-    done
+    # Two lines, the display and the authority file, each in one read with the whole time
+    # allowed (short reads in a loop can lose the end of a line); the pipe's end, at once, if
+    # the server could not start (its messages are above).
+    local display='' authority=''
+    if IFS= read -r -t 30 display <&"$xserver_told"; then
+        IFS= read -r -t 5 authority <&"$xserver_told" || true
+    fi
     exec {xserver_told}<&-
-    if [ ${#told_lines[@]} -lt 2 ]; then
+    if [ -z "$display" ] || [ -z "$authority" ]; then
         say "$me: no private X server (its messages, if any, are above)"
         exit 1
     fi
-    export DISPLAY=${told_lines[0]} XAUTHORITY=${told_lines[1]}
+    export DISPLAY=$display XAUTHORITY=$authority
 }
 
 stop_xserver() {
     if [ -n "${xserver_pid:-}" ]; then
         stop_process "$xserver_pid"
         xserver_pid=
-    fi
-    if [ -n "${xserver_folder:-}" ]; then
-        rm -rf "$xserver_folder"
-        xserver_folder=
     fi
 }

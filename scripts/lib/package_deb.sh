@@ -104,6 +104,22 @@ check_deb_files() { # deb
     done <<<"$listed"
 }
 
+# Built on a Debian release, the package is for that one alone: its version names it, and its
+# Depends lets apt install it there only (cmake/Packaging.cmake).
+check_deb_release() { # deb
+    local release version depends
+    release=$(. /etc/os-release && if [ "${ID:-}" = debian ]; then echo "${VERSION_ID:-}"; fi)
+    [[ $release =~ ^[0-9]+$ ]] || return 0 # not a numbered Debian release: for none
+    version=$(dpkg-deb --field "$1" Version)
+    depends=$(dpkg-deb --field "$1" Depends)
+    [[ $version == *~deb${release}u[0-9]* ]] ||
+        check_failed "the version, $version, does not name Debian $release, which it is for"
+    [[ $depends == *"base-files (>= $release), base-files (<< $((release + 1)))"* ]] ||
+        check_failed "the Depends do not hold the package to Debian $release: $depends"
+    [[ $(basename "$1") == "iluminacao_${version}_"*.deb ]] ||
+        check_failed "the file's name, $(basename "$1"), does not give the version $version"
+}
+
 # Checks the package of the build in $build: its files, then lintian and the validators of
 # what it holds, and the placeholders of the identity in all of it, its control data too.
 check_deb() { # deb [--contents]
@@ -117,6 +133,7 @@ check_deb() { # deb [--contents]
         dpkg-deb --contents "$deb"
     fi
     check_deb_files "$deb"
+    check_deb_release "$deb"
     local unpacked="$build/unpacked"
     rm -rf "$unpacked"
     dpkg-deb --extract "$deb" "$unpacked"
