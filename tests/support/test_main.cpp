@@ -67,6 +67,9 @@ void EndServer() {
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // A death test's child runs this binary afresh rather than a fork of this process: the
+    // watchdog's thread would not be in a fork, and the leak checker would say so at its exit.
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     ::testing::UnitTest::GetInstance()->listeners().Append(new OneTestAProcess);
     ::testing::UnitTest::GetInstance()->listeners().Append(new NameTheTest);

@@ -26,8 +26,10 @@ struct Under {
 
 std::mutex steps_lock;
 std::vector<Under> &Steps() {
-    static std::vector<Under> steps;  // never destroyed: steps may end during exit
-    return steps;
+    // Never destroyed: steps may end during exit, after a static's destructor would have run
+    // (the test under way is named by a listener that GoogleTest destroys at exit).
+    static auto *const steps = new std::vector<Under>;
+    return *steps;
 }
 
 double SecondsSince(Clock::time_point t) {
