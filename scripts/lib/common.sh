@@ -214,10 +214,11 @@ build_preset() {
 }
 
 # Runs the preset's tests (after build_preset), each test's own time limit holding and this
-# one for a test that has none, with their progress, each failure's output in full, and a
-# summary by group (CTest label) that ends with the line "N passed, N failed[, N skipped]".
-# Fails if any test fails. With CTest's own listing or verbose options among the arguments,
-# CTest's own output instead.
+# one for a test that has none. CTest's own output shows (each test as it ends, and a failed
+# test's whole output: its presets' outputOnFailure), with the progress beside it on a
+# terminal; then how many passed, failed and were skipped in each group (CTest label), and
+# last the line "N passed, N failed" (", N skipped" when some were), which CI reads. Fails if
+# any test fails or CTest does. With CTest's own listing or verbose options, CTest's alone.
 test_preset() { # preset [CTest arguments...]
     local preset=$1
     shift
@@ -231,78 +232,40 @@ test_preset() { # preset [CTest arguments...]
                 ;;
         esac
     done
-    local testing="$build/Testing"
-    local results="$testing/results.xml" ended="$testing/results.tsv"
+    local testing="$build/Testing" status=0
     mkdir -p "$testing"
-    rm -f "$results"
-    (cd "$root" && ctest --preset "$preset" --show-only=json-v1) >"$testing/tests.json"
-    cmake -DTESTS="$testing/tests.json" -DLABELS="$testing/labels.tsv" \
-        -P "$root/scripts/lib/test_labels.cmake"
-
-    # CTest's own messages, kept back: what it says about the tests, the summary says better.
-    local started=$SECONDS status=0 errors="$testing/ctest-errors.log"
-    (cd "$root" && "${ctest[@]}" --output-junit "$results" "$@" 2>"$errors") |
-        tee "$testing/ctest.log" | follow_ctest "$ended" || status=$?
-    grep -v '^Errors while running CTest$' "$errors" >&2 || true
-    if ! grep -q '<testcase ' "$results" 2>/dev/null; then
-        tail -n 20 "$testing/ctest.log" >&2
-        say "$me: CTest ran no tests (status $status)"
-        say "(its output: $(shown_path "$testing")/ctest.log)"
-        exit 1
-    fi
-    local report=0
-    awk -f "$root/scripts/lib/test_report.awk" -v seconds=$((SECONDS - started)) \
-        -v whole_log="$(shown_path "$testing")/Temporary/LastTest.log" \
-        "$testing/labels.tsv" "$ended" "$results" || report=$?
-    [ "$status" -eq 0 ] && [ "$report" -eq 0 ]
+    # Each test's labels, from CTest's own listing ("Labels: ..." before each test's name).
+    (cd "$root" && ctest --preset "$preset" -N -V) >"$testing/listing.log"
+    (cd "$root" && "${ctest[@]}" "$@") | follow_ctest "$testing/results.tsv" || status=$?
+    awk -f "$root/scripts/lib/test_report.awk" "$testing/listing.log" "$testing/results.tsv" ||
+        status=1
+    return "$status"
 }
 
-# Reads CTest's output: a line for each test that ends becomes the progress ("Tests: 57 of
-# 144 run, 1 failed"), a test that fails is named at once, and each ended test goes to the
-# file given as NAME<TAB>RESULT, RESULT as CTest words it ("Passed", "***Timeout" ...).
+# Reads CTest's output and passes it on, but for its "Start N: ..." lines: each line for a test
+# that ends goes to the file given as NAME<TAB>RESULT, RESULT as CTest words it ("Passed",
+# "***Timeout" ...), and on a terminal becomes the progress, "Tests: 57 of 144 run, 1 failed".
 follow_ctest() { # file
-    local file=$1 line='' part='' status total='?' done=0 failed=0 skipped=0
-    local started=$SECONDS name result
-    local pattern='^ *([0-9]+)/([0-9]+) Test +#[0-9]+: (.+) \.+ *(.*[^ ]) +([0-9.]+) sec$'
-    tests_progress() {
-        local text="Tests: $done of $total run, $failed failed"
-        [ "$skipped" -eq 0 ] || text+=", $skipped skipped"
-        progress "$text ($((SECONDS - started)) s)"
-    }
+    local file=$1 line started=$SECONDS done=0 failed=0 skipped=0 text
+    local pattern='^ *[0-9]+/([0-9]+) Test +#[0-9]+: (.+) \.+ *(.*[^ ]) +[0-9.]+ sec$'
     : >"$file"
-    progress --now "Tests: starting ..."
-    while true; do
-        status=0
-        IFS= read -r -t 1 part || status=$?
-        line+=$part
-        if [ "$status" -gt 128 ]; then # no whole line within a second: the clock goes on
-            if progress_on_terminal && [ "$done" -gt 0 ]; then tests_progress; fi
-            continue
+    while IFS= read -r line || [ -n "$line" ]; do
+        [[ ! $line =~ ^\ +Start\ +[0-9]+:\  ]] || continue
+        progress_clear
+        printf '%s\n' "$line"
+        [[ $line =~ $pattern ]] || continue
+        printf '%s\t%s\n' "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" >>"$file"
+        done=$((done + 1))
+        case ${BASH_REMATCH[3]} in
+            Passed) ;;
+            *Skipped* | *Disabled*) skipped=$((skipped + 1)) ;;
+            *) failed=$((failed + 1)) ;;
+        esac
+        if progress_on_terminal; then
+            text="Tests: $done of ${BASH_REMATCH[1]} run, $failed failed"
+            [ "$skipped" -eq 0 ] || text+=", $skipped skipped"
+            progress "$text ($((SECONDS - started)) s)"
         fi
-        [ "$status" -eq 0 ] || [ -n "$line" ] || break
-        if [[ $line =~ $pattern ]]; then
-            total=${BASH_REMATCH[2]}
-            name=${BASH_REMATCH[3]}
-            result=${BASH_REMATCH[4]}
-            done=$((done + 1))
-            printf '%s\t%s\n' "$name" "$result" >>"$file"
-            case $result in
-                Passed) ;;
-                *Skipped* | *Disabled*) skipped=$((skipped + 1)) ;;
-                *)
-                    failed=$((failed + 1))
-                    progress_clear
-                    # The name without the parameter's name that CTest adds to it again.
-                    name=${name%%  # GetParam() = *}
-                    result=${result#\*\*\*}
-                    fold -w "$progress_columns" >&2 \
-                        <<<"FAILED: $name ($result, ${BASH_REMATCH[5]} s)"
-                    ;;
-            esac
-            tests_progress
-        fi
-        line=''
-        [ "$status" -eq 0 ] || break
     done
     progress_clear
 }

@@ -24,15 +24,18 @@ quiet_check() { # name command...
 }
 
 # An identity given, as a fork or a distribution gives its own, through the cache variables
-# (the tests of the identity): addresses under example.org, which is reserved for examples, so
-# that none of them is anyone's.
-# shellcheck disable=SC2034 # for package_deb.sh and package_windows.sh
-given_identity=(
-    "-DILUMINACAO_HOMEPAGE=https://iluminacao.example.org/home"
-    "-DILUMINACAO_MAINTAINER=Ana Exemplo <ana@example.org>"
-    "-DILUMINACAO_APPSTREAM_ID=org.example.iluminacao"
-    "-DILUMINACAO_SCREENSHOTS=https://pictures.example.org/iluminacao"
-)
+# (the tests of the identity): the hidden preset identity-given of CMakePresets.json, which the
+# presets release-given and windows-release-given inherit. These are its settings.
+identity_settings=(ILUMINACAO_HOMEPAGE ILUMINACAO_MAINTAINER ILUMINACAO_APPSTREAM_ID
+    ILUMINACAO_SCREENSHOTS)
+
+# The identity that a preset gives, a line NAME=value for each of its settings.
+given_identity() { # preset
+    local setting
+    for setting in "${identity_settings[@]}"; do
+        printf '%s=%s\n' "$setting" "$(preset_variable "$1" "$setting")"
+    done
+}
 
 # The identity as a build folder's CMake cache has it: the pattern (grep -E) that matches the
 # placeholders, and the names of the settings that still hold one (none in a release).

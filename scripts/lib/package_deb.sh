@@ -25,20 +25,14 @@ deb_files=(
     '/usr/share/metainfo/*.metainfo.xml'
 )
 
-# Configures the preset afresh, in its own folder or the one given, with the CMake options
-# given; sets $build. The compiler and linker flags are those of Debian's own packages
-# (dpkg-buildflags, hardening=+all), which CMake reads from CXXFLAGS and LDFLAGS on a first
-# configure: hence afresh. Returns 1 if CMake fails, its errors shown.
-configure_package() { # preset [folder [option...]]
-    local preset=$1 folder=() log
+# Configures the preset afresh, in its own folder; sets $build and $package_preset. The
+# compiler and linker flags are those of Debian's own packages (dpkg-buildflags,
+# hardening=+all), which CMake reads from CXXFLAGS and LDFLAGS on a first configure: hence
+# afresh. Returns 1 if CMake fails, its errors shown.
+configure_package() { # preset
+    local preset=$1 log
     need_packages "${deb_packages[@]}"
     log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-configure.XXXXXX")
-    if [ $# -ge 2 ]; then
-        folder=(-B "$2")
-        mkdir -p "$2"
-        log=$2/configure.log
-    fi
-    shift $(($# < 2 ? $# : 2))
     # From the source folder: the flags map its path out of the debugging information. CMake
     # reads no CPPFLAGS: they go with the compiler's flags, as debhelper does.
     local flags=(env -C "$root" DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
@@ -47,7 +41,7 @@ configure_package() { # preset [folder [option...]]
     ldflags=$("${flags[@]}" LDFLAGS)
     progress --now "Configuring the $preset preset ..."
     if ! (cd "$root" && CXXFLAGS=$cxxflags LDFLAGS=$ldflags \
-        cmake --preset "$preset" --fresh "${folder[@]}" "$@") >"$log" 2>&1; then
+        cmake --preset "$preset" --fresh) >"$log" 2>&1; then
         progress_clear
         sed -n '/^CMake Error/,/^Call Stack/p' "$log" | grep -v '^Call Stack' >&2
         say "$me: CMake could not configure the $preset preset (its whole output: $(shown_path "$log"))"
@@ -55,7 +49,8 @@ configure_package() { # preset [folder [option...]]
     fi
     build=$(sed -n 's/^-- Build files have been written to: //p' "$log" | tail -n 1)
     [ -d "$build" ] || { say "$me: CMake named no build folder for the $preset preset"; exit 1; }
-    [ "$log" = "$build/configure.log" ] || mv "$log" "$build/configure.log"
+    package_preset=$preset
+    mv "$log" "$build/configure.log"
     # The one message that says whether the identity is the project's own.
     progress_clear
     grep '^-- Placeholders for the project' "$build/configure.log" | sed 's/^-- //' || true
@@ -68,7 +63,7 @@ compile_package() {
     shown=$(shown_path "$build")
     : >"$build/build.log"
     progress --now "Building in $shown/ ..."
-    cmake --build "$build" --parallel "$(nproc)" 2>&1 |
+    (cd "$root" && cmake --build --preset "$package_preset" --parallel "$(nproc)") 2>&1 |
         follow_build "$build/build.log" "Building in $shown/" || {
         say "$me: the build in $shown/ failed: its errors are above, its whole output in" \
             "$shown/build.log"
@@ -164,7 +159,7 @@ check_release_refusal() {
     local everyday=$build
     read_identity "$everyday"
     echo "== The release preset, with the identity of cmake/Identity.cmake"
-    if configure_package release "$everyday/release-refusal" 2>"$everyday/release-refusal.err"; then
+    if configure_package release 2>"$everyday/release-refusal.err"; then
         [ -z "$placeholder_settings" ] ||
             check_failed "the release preset configured with placeholders ($placeholder_settings)"
         echo "It configures: the identity has no placeholders."
@@ -185,14 +180,15 @@ check_release_refusal() {
 # The identity given: a release configures and its package passes every check, with no
 # placeholder left in it and each value given in it.
 check_given_identity() {
-    local everyday=$build
-    echo "== A release with an identity given:" "${given_identity[@]}"
-    configure_package release "$everyday/release-given" "${given_identity[@]}" ||
+    local everyday=$build identity
+    mapfile -t identity < <(given_identity release-given)
+    echo "== A release with an identity given (the release-given preset):" "${identity[@]}"
+    configure_package release-given ||
         { check_failed "the release preset does not configure with an identity given"; return; }
     pack_deb
     check_deb "$deb"
     local option value
-    for option in "${given_identity[@]}"; do
+    for option in "${identity[@]}"; do
         value=${option#*=}
         grep -rqF -e "$value" "$build/unpacked" ||
             check_failed "no file of the package names ${option%%=*}'s value, $value"

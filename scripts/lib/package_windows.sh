@@ -143,18 +143,11 @@ start_unpacked_exe() { # unpacked-folder
     [ ! -s "$log" ] || { echo "Wine printed:"; cat "$log"; }
 }
 
-# A release's zip, cross-built with the windows preset in the folder given, with the CMake
-# options given (an identity): it refuses placeholders. Sets $zip.
-release_zip() { # folder option...
-    local folder=$1
-    shift
-    mkdir -p "$folder"
-    : >"$folder/build.log"
-    progress --now "Building a release's zip in $(shown_path "$folder")/ ..."
-    logged "$folder/build.log" cmake --preset windows --fresh -B "$folder" \
-        -DILUMINACAO_RELEASE=ON "$@"
-    logged "$folder/build.log" cmake --build "$folder" --parallel "$(nproc)"
-    progress_clear
+# A release's zip, cross-built with the preset given (windows-release, or windows-release-given
+# with an identity given): it refuses placeholders. Sets $zip, and $folder to the build's.
+release_zip() { # preset
+    build_preset "$1"
+    folder=$build
     pack_zip "$folder"
 }
 
@@ -172,8 +165,7 @@ package_windows() { # [--release]
     freeglut_folders
     local folder=$windows_build
     if [ "${1:-}" = --release ]; then
-        folder=$windows_build/release
-        release_zip "$folder"
+        release_zip windows-release
     else
         pack_zip "$folder"
     fi
@@ -181,9 +173,12 @@ package_windows() { # [--release]
     check_zip "$zip" "$folder"
     start_unpacked_exe "$unpacked/$(basename "$zip" .zip)"
     if [ "${1:-}" != --release ]; then
-        echo "== A release's zip with an identity given:" "${given_identity[@]}"
-        release_zip "$windows_build/release-given" "${given_identity[@]}"
-        check_zip "$zip" "$windows_build/release-given"
+        local identity
+        mapfile -t identity < <(given_identity windows-release-given)
+        echo "== A release's zip with an identity given (the windows-release-given preset):" \
+            "${identity[@]}"
+        release_zip windows-release-given
+        check_zip "$zip" "$folder"
     fi
     if [ "$check_failures" -ne 0 ]; then
         say "$me: $check_failures check(s) of the Windows zip failed (above)."

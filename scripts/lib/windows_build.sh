@@ -104,10 +104,15 @@ build_benchmark() {
 # The windows preset, freeglut and Google Benchmark first: the program, and the benchmarks'
 # programs for Windows (bench/: the minimal programs that its start-up is compared with, and
 # the frame benchmark), which scripts/bench --windows runs; then the check of the .exe's DLLs.
-# Sets $windows_build to the preset's build folder.
+# Sets $windows_build to the preset's build folder. The two libraries build side by side, each
+# in its own folders: in a fresh checkout they are most of the time.
 build_windows() {
-    build_freeglut
-    build_benchmark
+    build_freeglut &
+    local freeglut=$!
+    build_benchmark &
+    local benchmark=$!
+    wait "$freeglut" || fail "$me: freeglut for Windows could not be built (above)"
+    wait "$benchmark" || fail "$me: Google Benchmark for Windows could not be built (above)"
     build_preset windows
     windows_build=$build
     check_imports "$windows_build/iluminacao.exe"

@@ -1,5 +1,5 @@
-// Where scripts/web puts what the tests use: the built page, and the desktop reference tool;
-// and the project's root.
+// Where scripts/web puts what the tests use: the built page (the web preset's build), and the
+// desktop reference tool (the default preset's); and the project's root.
 import { existsSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -13,4 +13,8 @@ function built(path) {
 }
 
 export const site = () => built(join(build, 'site'));
-export const desktopTool = () => built(join(build, 'desktop', 'desktop_frames'));
+export const desktopTool = () =>
+  built(
+    process.env.ILUMINACAO_DESKTOP_FRAMES ??
+      join(root, 'build', 'tests', 'web', 'reference', 'desktop_frames'),
+  );
