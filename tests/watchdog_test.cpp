@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 // X's headers after GoogleTest's: X's None macro would clash with names of its own.
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,33 +21,35 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const double kWatchdogSeconds = 2;  // the hanging process's whole time, short for the test
+const double kWatchdogSeconds = 2;  // the hanging run's, from the grab on: short for the test
+const char kHangHere[] = "ILUMINACAO_WATCHDOG_TEST_HANGS=1";
 
-// In a process of its own, with an X server of its own: grabs the server from one connection,
-// then asks it about the root window from another, which never returns while the grab lasts.
-[[noreturn]] void HangInAnXCall(const std::string &output) {
-    const int err = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (err < 0 || dup2(err, 2) < 0) _exit(3);
-    const PrivateXServer server;
-    server.UseInThisProcess();
+// In the test's run of its own: grabs its X server from one connection, then asks it about the
+// root window from another, which never returns while the grab lasts.
+void HangInAnXCall() {
     Display *holder = OpenDisplay();
     Display *asker = OpenDisplay();
     if (holder == nullptr || asker == nullptr) _exit(4);
     XGrabServer(holder);
     XSync(holder, False);
-    StartWatchdog(kWatchdogSeconds, server.Pid(), server.Name());
+    const PrivateXServer *server = TestXServer();
+    StartWatchdog(kWatchdogSeconds, server->Pid(), server->Name());
     const Step step("asking about the root window while another client holds the server");
     XWindowAttributes attributes;
     XGetWindowAttributes(asker, DefaultRootWindow(asker), &attributes);
     _exit(5);  // the call returned: nothing hung
 }
 
+// The test runs itself again, this binary started afresh as CTest starts a test (a fork of this
+// process would copy its threads' locks but not its threads), with no time limit of CTest's and
+// told to hang.
 TEST(Watchdog, EndsATestHungInAnXCallSayingWhereItWas) {
+    if (std::getenv("ILUMINACAO_WATCHDOG_TEST_HANGS")) HangInAnXCall();
     const std::string folder = TemporaryDirectory();
     const std::string output = folder + "/stderr";
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) HangInAnXCall(output);
+    const pid_t child =
+        Spawn({"/proc/self/exe", "--gtest_filter=Watchdog.EndsATestHungInAnXCallSayingWhereItWas"},
+              EnvironmentWith({kHangHere}), "", output);
     int status = 0;
     const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
     if (!ended) {
@@ -61,6 +63,8 @@ TEST(Watchdog, EndsATestHungInAnXCallSayingWhereItWas) {
         << "not status 1 but " << (WIFEXITED(status) ? "status " : "signal ")
         << (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)) << "; it said: " << said;
     EXPECT_THAT(said, HasSubstr("Watchdog: the test has run"));
+    EXPECT_THAT(said,
+                HasSubstr("  the test Watchdog.EndsATestHungInAnXCallSayingWhereItWas (for "));
     EXPECT_THAT(said, HasSubstr("  asking about the root window while another client holds the "
                                 "server (for "));
     EXPECT_THAT(said, HasSubstr("Watchdog: ending the X server :"));
