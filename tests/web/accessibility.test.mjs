@@ -7,7 +7,7 @@ import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, newPage, patience } from './support/browser.mjs';
+import { launch, newPage, untilInPage } from './support/browser.mjs';
 import { openRunning } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -22,16 +22,6 @@ before(async () => {
 });
 after(() => server?.close());
 
-// Polls the page until `probe` gives something truthy.
-async function until(page, probe, what) {
-  const deadline = Date.now() + patience;
-  for (;;) {
-    const value = await page.evaluate(probe);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
 
 // axe-core's violations on the page as it is now, one line each.
 async function violations(page) {
@@ -41,7 +31,7 @@ async function violations(page) {
 }
 
 const running = (page) => openRunning(page, server.url);
-const messageShown = (page) => until(page, () => !document.getElementById('estado').hidden, 'a message');
+const messageShown = (page) => untilInPage(page, () => !document.getElementById('estado').hidden, 'a message');
 
 // Each state: how to open the page and bring it there, and in what viewport.
 const states = [
@@ -61,7 +51,7 @@ const states = [
     open: async (page) => {
       await running(page);
       await page.keyboard.press('ArrowUp');
-      await until(page, () => document.fullscreenElement && canvas.style.height === `${screen.height}px`, 'full screen');
+      await untilInPage(page, () => document.fullscreenElement && canvas.style.height === `${screen.height}px`, 'full screen');
     },
   })),
   {

@@ -4,7 +4,7 @@
 // them. The focus goes back to the canvas, which keeps the keys.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, patience, watch } from './support/browser.mjs';
+import { launch, newPage, untilInPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld } from './support/clock.mjs';
 import { site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -105,16 +105,6 @@ describe('each control does what its key does', { concurrency: true }, () => {
   }
 });
 
-// Polls the page until `probe` gives something truthy.
-async function until(page, probe, what) {
-  const deadline = Date.now() + patience;
-  for (;;) {
-    const value = await page.evaluate(probe);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
 
 describe('the controls for full screen and the end', { concurrency: true }, () => {
   test('Full screen fills the screen, Window brings back the window that fits, both from the controls', async () => {
@@ -123,10 +113,10 @@ describe('the controls for full screen and the end', { concurrency: true }, () =
     try {
       await page.setViewport(phone);
       await page.goto(server.url);
-      await until(page, () => canvas.style.width === '390px', 'the window fitted to the screen');
+      await untilInPage(page, () => canvas.style.width === '390px', 'the window fitted to the screen');
       for (let round = 0; round < 2; round++) {
         await page.tap('#controles button[data-tecla="ArrowUp"]');
-        await until(page, () => document.fullscreenElement && canvas.style.height === `${screen.height}px`, 'full screen');
+        await untilInPage(page, () => document.fullscreenElement && canvas.style.height === `${screen.height}px`, 'full screen');
         const full = await page.evaluate(() => ({
           buffer: [canvas.width, canvas.height],
           screen: [screen.width, screen.height],
@@ -136,7 +126,7 @@ describe('the controls for full screen and the end', { concurrency: true }, () =
         assert.ok(full.focused, 'the canvas keeps the keys');
         // In full screen the controls lie over the picture, where a finger finds them.
         await page.tap('#controles button[data-tecla="ArrowDown"]');
-        await until(page, () => !document.fullscreenElement && canvas.style.height === '279px', 'the window again');
+        await untilInPage(page, () => !document.fullscreenElement && canvas.style.height === '279px', 'the window again');
         const back = await page.evaluate(() => [canvas.width, canvas.height, canvas.style.height, document.activeElement === canvas]);
         assert.deepEqual(back, [1170, 837, '279px', true], 'the window as it fits the screen, with the keys');
       }
@@ -159,10 +149,10 @@ describe('the controls for full screen and the end', { concurrency: true }, () =
             // GLUT asks for full screen in the loop's step after the key.
             await page.tap('#controles button[data-tecla="ArrowUp"]');
             await frameAt(page, 6);
-            await until(page, () => document.fullscreenElement, 'full screen');
+            await untilInPage(page, () => document.fullscreenElement, 'full screen');
           }
           await page.tap('#controles button[data-tecla="Escape"]');
-          await until(page, () => !document.fullscreenElement, 'out of full screen');
+          await untilInPage(page, () => !document.fullscreenElement, 'out of full screen');
           const ended = await page.evaluate(() => ({
             message: document.getElementById('estado').textContent,
             canvas: canvas.checkVisibility(),

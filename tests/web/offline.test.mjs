@@ -11,7 +11,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { patience } from './support/browser.mjs';
+import { until } from './support/browser.mjs';
 import { frameAt, holdClock, untilStarted } from './support/clock.mjs';
 import { compare, outlineMisses, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
@@ -21,7 +21,6 @@ import { inBrowserOfItsOwn } from './support/session.mjs';
 import { sight } from './support/sight.mjs';
 
 const title = 'Computação Gráfica - Exemplo de Iluminação';
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 // The cubes' flat colour, red 0.5, as index.wasm holds it; and another build's, red 0.25.
@@ -76,16 +75,6 @@ function assertRed(frame, red, when) {
   assert.ok(Math.abs(got - 255 * red) <= 1, `${when}, the cubes' red is ${got}/255, not ${255 * red}`);
 }
 
-// Polls until probe() gives something truthy, or fails after `patience`.
-async function until(probe, what) {
-  const deadline = Date.now() + patience;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
-    await pause(20);
-  }
-}
 
 // A browser of its own (a new profile: no worker installed yet) and a host of its own:
 // body(page, server) in its one tab, whose clock is held on every visit, and whose console

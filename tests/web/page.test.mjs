@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { patience } from './support/browser.mjs';
+import { untilInPage } from './support/browser.mjs';
 import { frameAt, holdClock, openHeld, openRunning, untilStarted } from './support/clock.mjs';
 import { root, site } from './support/paths.mjs';
 import { serve } from './support/server.mjs';
@@ -32,16 +32,6 @@ const withPage = (body, { held = false, before, ratio = 1 } = {}) =>
     await body(page);
   });
 
-// Polls the page until `probe` gives something truthy, or fails after a few seconds.
-async function until(page, probe, what, ...args) {
-  const deadline = Date.now() + patience;
-  for (;;) {
-    const value = await page.evaluate(probe, ...args);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
-    await pause(20);
-  }
-}
 
 // Run in the page before its scripts: for each of the browser's animation frames (the time
 // that its callbacks are given), how many frames the page drew (clears) in its callbacks; how
@@ -129,12 +119,12 @@ describe('the page', { concurrency: true }, () => {
   test('draws frame after frame on its own', () =>
     withPage(async (page) => {
       const first = await page.evaluate(() => window.__frames);
-      await until(page, (n) => window.__frames > n + 10, 'ten more frames', first);
+      await untilInPage(page, (n) => window.__frames > n + 10, 'ten more frames', first);
     }));
 
   test('draws one frame in each of the browser\'s animation frames, and sets no timer', () =>
     withPage(async (page) => {
-      await until(page, () => window.__pace().frames.length > 60, 'sixty animation frames');
+      await untilInPage(page, () => window.__pace().frames.length > 60, 'sixty animation frames');
       const pace = await page.evaluate(() => window.__pace());
       // The first animation frames may come before the program has started.
       const drawn = pace.frames.slice(pace.frames.findIndex((n) => n > 0));
@@ -148,12 +138,12 @@ describe('the page', { concurrency: true }, () => {
     withPage(async (page) => {
       const other = await page.browser().newPage();
       await other.bringToFront();
-      await until(page, () => document.hidden, 'the tab hidden');
+      await untilInPage(page, () => document.hidden, 'the tab hidden');
       const hidden = await page.evaluate(() => window.__frames);
       await pause(1500);
       assert.equal(await page.evaluate(() => window.__frames), hidden, 'frames drawn in the hidden tab');
       await page.bringToFront();
-      await until(page, (n) => window.__frames > n + 10, 'ten more frames', hidden);
+      await untilInPage(page, (n) => window.__frames > n + 10, 'ten more frames', hidden);
     }));
 
   test('first shows the cubes in their flat base colour on black, and nothing else', () =>
@@ -187,14 +177,14 @@ describe('the page', { concurrency: true }, () => {
           const at = (w, h) => [w, h].map((n) => Math.round(n * ratio));
           for (let round = 0; round < 2; round++) {
             await page.keyboard.press('ArrowUp');
-            await until(page, () => document.fullscreenElement && canvas.style.width === `${screen.width}px`, 'full screen');
+            await untilInPage(page, () => document.fullscreenElement && canvas.style.width === `${screen.width}px`, 'full screen');
             const full = await page.evaluate(state);
             assert.deepEqual(full.css, full.screen, 'the canvas fills the screen');
             assert.deepEqual([full.width, full.height], at(...full.screen), 'the drawing buffer');
             assert.deepEqual(full.viewport, [0, 0, full.width, full.height], 'the viewport');
             assert.ok(full.focused, 'the canvas keeps the keys');
             await page.keyboard.press('ArrowDown');
-            await until(page, () => !document.fullscreenElement && canvas.style.width === '700px', 'the window again');
+            await untilInPage(page, () => !document.fullscreenElement && canvas.style.width === '700px', 'the window again');
             const back = await page.evaluate(state);
             assert.deepEqual([back.css, back.shown, back.focused], [[700, 500], true, true]);
             assert.deepEqual([back.width, back.height], at(700, 500), 'the drawing buffer');
@@ -210,9 +200,9 @@ describe('the page', { concurrency: true }, () => {
       for (const ratio of [2, 1.5, 1]) {
         await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
         const buffer = [700 * ratio, 500 * ratio];
-        await until(page, (w, h) => canvas.width === w && canvas.height === h, `a ${buffer.join(' x ')} buffer`, ...buffer);
+        await untilInPage(page, (w, h) => canvas.width === w && canvas.height === h, `a ${buffer.join(' x ')} buffer`, ...buffer);
         // The viewport is set in the step that resized the buffer, before its frame.
-        await until(page, (n) => window.__frames > n + 1, 'two more frames', await page.evaluate(() => window.__frames));
+        await untilInPage(page, (n) => window.__frames > n + 1, 'two more frames', await page.evaluate(() => window.__frames));
         const s = await page.evaluate(state);
         assert.deepEqual([s.css, s.viewport], [[700, 500], [0, 0, ...buffer]], `at ${ratio}`);
       }
@@ -287,7 +277,7 @@ describe('where the program cannot run or ends, the page says so where the reade
           await page.setViewport(small);
           await holdClock(page);
           await open(page);
-          await until(page, () => !document.getElementById('estado').hidden, 'a message');
+          await untilInPage(page, () => !document.getElementById('estado').hidden, 'a message');
           const drawn = await page.evaluate(() => window.__clock.frames());
           const sighted = await page.evaluate(sight);
           assertMessageShown(sighted, message[lang]);

@@ -27,6 +27,7 @@ namespace {
 using scene::kFieldOfViewDegrees;
 using scene::kHeight;
 using scene::kWidth;
+const long kMaximumSize = 16384;  // pixels a side, far over any screen's
 
 // The cubes as the program places them, both turned by the angle.
 std::vector<CubeInstance> Cubes(double angle) {
@@ -83,16 +84,19 @@ int Run(int argc, char **argv) {
         return 2;
     }
     int first = 3, width = kWidth, height = kHeight;
-    char rest = 0;
-    if (std::sscanf(argv[first], "size=%dx%d%c", &width, &height, &rest) == 2) {
-        if (width <= 0 || height <= 0) {
+    const std::string size = "size=";
+    if (std::string(argv[first]).compare(0, size.size(), size) == 0) {
+        // size=WxH: two whole numbers over 0, and nothing else.
+        char *end = nullptr;
+        const long w = std::strtol(argv[first] + size.size(), &end, 10);
+        const long h = *end == 'x' ? std::strtol(end + 1, &end, 10) : 0;
+        if (*end != '\0' || w <= 0 || h <= 0 || w > kMaximumSize || h > kMaximumSize) {
             std::fprintf(stderr, "desktop_frames: not a window size: %s\n", argv[first]);
             return 2;
         }
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
         ++first;
-    } else {
-        width = kWidth;
-        height = kHeight;
     }
     OpenTestWindow(width, height);
     init();

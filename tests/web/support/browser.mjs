@@ -12,6 +12,22 @@ const names = ['chromium', 'chromium-browser', 'google-chrome'];
 // hang, as long as a slow machine running many tests at once can need.
 export const patience = 120000;
 
+// Polls until probe() gives something truthy, and gives that; fails after `patience`.
+export async function until(probe, what) {
+  const deadline = Date.now() + patience;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`waited in vain for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// The same for a probe run in the page, with its arguments.
+export function untilInPage(page, probe, what, ...args) {
+  return until(() => page.evaluate(probe, ...args), what);
+}
+
 export function findChromium() {
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {
     for (const name of names) {
