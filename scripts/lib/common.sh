@@ -96,9 +96,8 @@ script_usage() {
         # shellcheck disable=SC2086 # the lists' names, as words
         packages_for ${way#*:}
         echo "  ${way%%:*}:"
-        printf '%s\n' "${packages[@]}" | awk '!seen[$0]++' | tr '\n' ' ' | fold -s -w 88 |
+        printf '%s\n' "${packages[@]}" | awk '!seen[$0]++' | paste -s -d ' ' | fold -s -w 88 |
             sed 's/ *$//; s/^/      /'
-        echo
     done
 }
 installs=()
@@ -411,10 +410,10 @@ start_xserver() {
     at_exit stop_xserver
     # The server is held by a command that tells where it is, on a pipe read here, then waits
     # to be ended (with-x-server itself is the process substitution, through exec).
-    local screen=()
-    [ -z "${XVFB_SCREEN:-}" ] || screen=(--screen "$XVFB_SCREEN")
+    local screen_option=()
+    [ -z "${XVFB_SCREEN:-}" ] || screen_option=(--screen "$XVFB_SCREEN")
     # shellcheck disable=SC2016 # the inner shell's variables
-    exec {xserver_told}< <(exec "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
+    exec {xserver_told}< <(exec "$root/scripts/lib/with-x-server" "${screen_option[@]}" -- \
         sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" && exec sleep infinity' </dev/null)
     xserver_pid=$!
     # Two lines, the display and the authority file, each in one read with the whole time
