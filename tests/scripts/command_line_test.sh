@@ -82,6 +82,7 @@ refused=(
     "test --sanitize --no-such-option"
     "windows --no-such-option -R Storm"
     "run --docs --no-such-option"
+    "run --docs -iconic"
     "bench -x"
     "bench --only=all"
     "lint -L frames"
