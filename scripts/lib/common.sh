@@ -150,6 +150,14 @@ check_ctest_arguments() { # argument...
     done
 }
 
+# The arguments that check_ctest_arguments left for later, checked now that CTest is here.
+check_ctest_arguments_left() {
+    [ ${#ctest_arguments_left[@]} -gt 0 ] || return 0
+    local left=("${ctest_arguments_left[@]:1}")
+    ctest_arguments_left=()
+    check_ctest_arguments "${left[@]}"
+}
+
 say() {
     progress_clear
     printf '%s\n' "$*" >&2
@@ -189,7 +197,10 @@ need_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
             missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ ${#missing[@]} -eq 0 ]; then
+        check_ctest_arguments_left
+        return 0
+    fi
 
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
@@ -222,11 +233,7 @@ need_packages() {
         apt_failed "$log"
     rm -f "$log"
     say "Installed in $((SECONDS - started)) s ($count packages)."
-    if [ ${#ctest_arguments_left[@]} -gt 0 ]; then
-        local left=("${ctest_arguments_left[@]:1}")
-        ctest_arguments_left=()
-        check_ctest_arguments "${left[@]}"
-    fi
+    check_ctest_arguments_left
 }
 
 # How long apt-get may wait for another apt-get or dpkg to let go of apt's locks: one
