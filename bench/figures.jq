@@ -23,21 +23,34 @@ def frame($mode; $size): "Frame/\($mode)/\($size[0])/\($size[1])";
 
 [.[].benchmarks[]] as $runs
 | [$runs[] | select(.run_type == "aggregate")] as $aggregates
+# The runs themselves, for a benchmark that has no aggregates: Google Benchmark makes none for
+# a single repetition (--benchmark_repetitions=1).
+| [$runs[] | select(.run_type == "iteration" and (.error_occurred | not))] as $iterations
 
-# A counter of a benchmark, named by the start of its run's name: its median, min and max.
+# A counter of a benchmark, named by the start of its run's name: its median, min and max,
+# from its aggregates, or else from its runs (one run: all three its value).
 | def spread($name; $counter):
-    [$aggregates[] | select(.run_name | startswith($name + "/"))]
-    | map({(.aggregate_name): .[$counter]}) | add // {}
-    | {median, min, max};
-# Whether the benchmark ran all its repetitions: one that failed has no aggregates.
-def measured($name): any($aggregates[]; .run_name | startswith($name + "/"));
+    [$aggregates[] | select(.run_name | startswith($name + "/"))] as $own
+    | if $own != [] then
+        $own | map({(.aggregate_name): .[$counter]}) | add // {} | {median, min, max}
+      else
+        [$iterations[] | select(.run_name | startswith($name + "/")) | .[$counter]] | sort
+        | {median: (if length % 2 == 1 then .[length / 2 | floor]
+                    else (.[length / 2 - 1] + .[length / 2]) / 2 end),
+           min: .[0], max: .[-1]}
+      end;
+# Whether the benchmark ran all its repetitions: one that failed has no aggregates, and no run
+# without an error.
+def measured($name):
+  any($aggregates[], $iterations[]; .run_name | startswith($name + "/"));
 def ratio: "\(.median | fixed(3))x [\(.min | fixed(3))-\(.max | fixed(3))]";
 def against($target):
   "target \($target | fixed(2))x: " + (if .median <= $target then "met" else "MISSED" end);
 
 # The sizes at which the frame was measured in every mode, smallest first.
 def sizes:
-  [$aggregates[] | .run_name | select(startswith("Frame/")) | split("/")[2:4] | map(tonumber)]
+  [$aggregates[], $iterations[] | .run_name | select(startswith("Frame/")) | split("/")[2:4]
+   | map(tonumber)]
   | unique | map(. as $size | select(all(modes[]; measured(frame(.; $size)))))
   | sort_by(.[0] * .[1]);
 

@@ -4,13 +4,16 @@
 # on every exit path, and a private X server. Sourced, not run.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-me="scripts/${0##*/}"
+# The script, as a path from the project's folder (scripts/run, scripts/lib/with-x-server).
+me=$(realpath -m "$0")
+me=${me#"$root"/}
 # The pipelines below, a step piped into what shows its progress, fail when the step fails.
 set -o pipefail
 # shellcheck source=progress.sh
 source "$root/scripts/lib/progress.sh"
 
-# The packages that the scripts need, which they give to need_packages.
+# The packages that the scripts need, in lists by purpose; packages_for puts together those
+# of a command's whole run.
 # shellcheck disable=SC2034
 {
     # The program and its tests. The tests' support reads X's resource usage (XRes) and
@@ -29,9 +32,130 @@ source "$root/scripts/lib/progress.sh"
     # Showing the program its keys and taking screenshots (scripts/run with no display).
     run_packages=(imagemagick xdotool)
     # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
+    # The default preset builds them too, so every command that builds it needs them.
     bench_packages=(libbenchmark-dev libxdamage-dev)
-    # Static analysis, the formatting check and the scripts' check.
-    lint_packages=(clang-tidy cppcheck clang-format git shellcheck)
+    # Reading the benchmarks' JSON, and plotting the frame's time (scripts/bench).
+    plot_packages=(jq gnuplot-nox)
+    # Static analysis, the formatting check and the scripts' check, and reading the compile
+    # commands.
+    lint_packages=(clang-tidy cppcheck clang-format git shellcheck jq)
+    # The Debian package's build, with po4a and groff's preconv for the translated manual
+    # pages; CPack's .deb step (dpkg-shlibdeps from dpkg-dev, which CPack runs only where the
+    # file utility is); and appstreamcli, whose version the metadata follows
+    # (cmake/Packaging.cmake).
+    deb_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
+        po4a groff-base dpkg-dev file appstream)
+    # The checks of what the Debian package holds.
+    deb_check_packages=(lintian desktop-file-utils appstream groff-base man-db)
+    # The Windows build (lib/windows_build.sh): the cross compiler and the source-package
+    # tools; icoutils, which makes the .exe's icon and reads its resources back in the tests,
+    # and xmllint, which reads its manifest there; Wine, and the Mesa and X libraries that wine
+    # only recommends: without them it has no OpenGL.
+    windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev icoutils libxml2-utils wine
+        wine64 libgl1 libgl1-mesa-dri libxi6 libxinerama1 libxrandr2)
+    # The Windows zip's checks: unpacking it, and starting its .exe on a private X server.
+    zip_packages=(unzip xdotool xvfb xauth)
+    # The package's icon, from the program's picture on a private X server.
+    icon_packages=(imagemagick xdotool xvfb xauth)
+    # The web page: Debian's Emscripten, and the browser that its tests drive.
+    web_packages=(emscripten cmake make python3)
+    browser_packages=(chromium)
+    # Brand-new Debian systems to try things in (scripts/fresh-check, scripts/package --check).
+    debootstrap_packages=(debootstrap git python3 util-linux)
+}
+
+# Every package of a command's whole run, from the lists named (build for build_packages ...),
+# into $packages: the command installs them, or names them all in one line, before it starts.
+packages_for() { # list...
+    packages=()
+    local list
+    for list in "$@"; do
+        local -n named="${list}_packages"
+        packages+=("${named[@]}")
+        unset -n named
+    done
+}
+
+# The packages of the lists named, installed if missing, all in one go.
+need_packages_for() { # list...
+    packages_for "$@"
+    need_packages "${packages[@]}"
+}
+
+# The script's usage: its opening comment, from the line after #! to the first line that is
+# not a comment, without the comment marks; then, for each of the script's ways to run in
+# $installs (a label, a colon and the lists' names, as "scripts/run:build bench"), the Debian
+# packages that it installs when they are missing.
+script_usage() {
+    awk 'NR == 1 { next } !/^#/ { exit } { sub(/^# ?/, ""); print }' "$0"
+    [ ${#installs[@]} -gt 0 ] || return 0
+    echo
+    echo "Installs what is missing of these Debian packages (as root, or through sudo):"
+    local way
+    for way in "${installs[@]}"; do
+        # shellcheck disable=SC2086 # the lists' names, as words
+        packages_for ${way#*:}
+        echo "  ${way%%:*}:"
+        printf '%s\n' "${packages[@]}" | awk '!seen[$0]++' | paste -s -d ' ' | fold -s -w 88 |
+            sed 's/ *$//; s/^/      /'
+    done
+}
+installs=()
+
+# -h or --help among the script's own arguments (those before a "--"): its usage, and the end,
+# with status 0, before anything is done.
+answer_help() { # argument...
+    local arg
+    for arg in "$@"; do
+        case $arg in
+            --) return 0 ;;
+            -h | --help) script_usage; exit 0 ;;
+        esac
+    done
+}
+
+# A command line that the script cannot take, as an option it does not know: why, then the
+# usage, and the end, with status 2.
+usage_error() { # why
+    say "$me: $*"
+    script_usage >&2
+    exit 2
+}
+
+# Refuses any argument that CTest does not take as an option (its own ctest --help lists them),
+# for the scripts that pass theirs on to CTest; a word that is not an option is taken for an
+# option's value. Without CTest yet (on a new machine) need_packages checks them once it has
+# installed it, before anything is built.
+ctest_arguments_left=()
+check_ctest_arguments() { # argument...
+    if ! command -v ctest >/dev/null; then
+        ctest_arguments_left=(-- "$@")
+        return 0
+    fi
+    local known arg
+    # The options at the start of each line of the help, as "-R <regex>, --tests-regex <regex>".
+    known=" $(ctest --help | sed -n 's/^  \(-[^ =,\[]*\([ ,][^=]*\)\{0,1\}\).*$/\1/p' |
+        grep -oE '(^|[ ,])-{1,2}[A-Za-z][-A-Za-z0-9.]*' | tr -d ' ,' | tr '\n' ' ')"
+    for arg in "$@"; do
+        [ "$arg" != -- ] || return 0
+        case $arg in
+            -*) ;;
+            *) continue ;;
+        esac
+        # --option=value, the option alone, or one letter's option with its value joined (-j15).
+        case $known in
+            *" ${arg%%=*} "* | *" ${arg:0:2} "*) ;;
+            *) usage_error "CTest takes no option $arg (ctest --help lists those it takes)" ;;
+        esac
+    done
+}
+
+# The arguments that check_ctest_arguments left for later, checked now that CTest is here.
+check_ctest_arguments_left() {
+    [ ${#ctest_arguments_left[@]} -gt 0 ] || return 0
+    local left=("${ctest_arguments_left[@]:1}")
+    ctest_arguments_left=()
+    check_ctest_arguments "${left[@]}"
 }
 
 say() {
@@ -73,7 +197,10 @@ need_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
             missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ ${#missing[@]} -eq 0 ]; then
+        check_ctest_arguments_left
+        return 0
+    fi
 
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
@@ -106,6 +233,7 @@ need_packages() {
         apt_failed "$log"
     rm -f "$log"
     say "Installed in $((SECONDS - started)) s ($count packages)."
+    check_ctest_arguments_left
 }
 
 # How long apt-get may wait for another apt-get or dpkg to let go of apt's locks: one
@@ -289,10 +417,10 @@ start_xserver() {
     at_exit stop_xserver
     # The server is held by a command that tells where it is, on a pipe read here, then waits
     # to be ended (with-x-server itself is the process substitution, through exec).
-    local screen=()
-    [ -z "${XVFB_SCREEN:-}" ] || screen=(--screen "$XVFB_SCREEN")
+    local screen_option=()
+    [ -z "${XVFB_SCREEN:-}" ] || screen_option=(--screen "$XVFB_SCREEN")
     # shellcheck disable=SC2016 # the inner shell's variables
-    exec {xserver_told}< <(exec "$root/scripts/lib/with-x-server" "${screen[@]}" -- \
+    exec {xserver_told}< <(exec "$root/scripts/lib/with-x-server" "${screen_option[@]}" -- \
         sh -c 'printf "%s\n%s\n" "$DISPLAY" "$XAUTHORITY" && exec sleep infinity' </dev/null)
     xserver_pid=$!
     # Two lines, the display and the authority file, each in one read with the whole time

@@ -2,13 +2,8 @@
 # The Debian package, built and checked (scripts/package, scripts/package --release). Sourced
 # after lib/common.sh and lib/package_checks.sh.
 
-# The program's build, with po4a and groff's preconv for the translated manual pages; CPack's
-# .deb step (dpkg-shlibdeps from dpkg-dev, which CPack runs only where the file utility is);
-# and appstreamcli, whose version the metadata follows (cmake/Packaging.cmake).
-deb_packages=(cmake g++ make pkg-config libglut-dev libglu1-mesa-dev libgl-dev libx11-dev
-    po4a groff-base dpkg-dev file appstream)
-# The checks of what the package holds.
-deb_check_packages=(lintian desktop-file-utils appstream groff-base man-db)
+# The packages that it needs, which scripts/package installs first: common.sh's deb_packages
+# and deb_check_packages.
 
 # The package's files, and nothing else. The metadata's name ends in the project's id.
 deb_files=(
@@ -31,7 +26,6 @@ deb_files=(
 # afresh. Returns 1 if CMake fails, its errors shown.
 configure_package() { # preset
     local preset=$1 log
-    need_packages "${deb_packages[@]}"
     log=$(mktemp "${TMPDIR:-/tmp}/iluminacao-configure.XXXXXX")
     # From the source folder: the flags map its path out of the debugging information. CMake
     # reads no CPPFLAGS: they go with the compiler's flags, as debhelper does.
@@ -119,7 +113,6 @@ check_deb_release() { # deb
 # what it holds, and the placeholders of the identity in all of it, its control data too.
 check_deb() { # deb [--contents]
     local deb=$1
-    need_packages "${deb_check_packages[@]}"
     read_identity "$build"
     echo "== $deb"
     dpkg-deb --field "$deb"

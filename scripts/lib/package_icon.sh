@@ -13,7 +13,6 @@ stop_icon_program() {
 make_icon() {
     configure_package package || exit 1
     compile_package
-    need_packages imagemagick xdotool xvfb xauth
     local width=2100 height=1500
     XVFB_SCREEN="${width}x${height}x24" start_xserver
     local shots="$build/icon"

@@ -110,7 +110,6 @@ stop_wine() { wineserver -k 2>/dev/null || true; }
 # The .exe unpacked from the zip, started under Wine on a private X server: its window, then
 # Esc and its status.
 start_unpacked_exe() { # unpacked-folder
-    need_packages unzip xdotool xvfb xauth
     start_xserver
     # A Wine of its own, without the .NET and HTML engines that it would offer to download.
     export WINEPREFIX="$windows_build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -157,7 +156,6 @@ release_zip() { # preset
 # which refuses placeholders.
 package_windows() { # [--release]
     "$root/scripts/windows"
-    need_packages unzip
     # Where the windows preset builds, and freeglut's source and build (for its notice).
     configure_preset windows
     windows_build=$build

@@ -7,12 +7,7 @@
 
 mingw=x86_64-w64-mingw32
 
-# The cross compiler and the source-package tools; icoutils, which makes the .exe's icon and
-# reads its resources back in the tests, and xmllint, which reads its manifest there; Wine,
-# and the Mesa and X libraries that wine only recommends: without them it has no OpenGL.
-# shellcheck disable=SC2034 # for the scripts' need_packages
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev icoutils libxml2-utils wine
-    wine64 libgl1 libgl1-mesa-dri libxi6 libxinerama1 libxrandr2)
+# The packages that it needs are common.sh's windows_packages.
 
 # DLLs that come with Windows itself. Anything else (libstdc++-6, libgcc_s_seh-1,
 # libwinpthread-1, freeglut) would have to be shipped beside the .exe.
