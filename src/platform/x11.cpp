@@ -46,7 +46,19 @@
 #include <initializer_list>
 
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "platform/window_system.h"
+
+// freeglut's own record of its display, whose first member is its connection to the X server:
+// the one way to reach the connection between glutInit and glutCreateWindow, which maps the
+// window. Weak, so that a toolkit without it still links, and the atoms are interned once the
+// window is made instead.
+extern "C" {
+struct ExibicaoDoFreeglut {
+    Display *conexao;
+};
+extern ExibicaoDoFreeglut fgDisplay __attribute__((weak));
+}
 
 namespace {
 
@@ -137,7 +149,8 @@ struct Descida {
 
 // All that this file keeps from one of the toolkit's callbacks to the next, in one place, which
 // each function reaches by this one name. What each part holds, and who changes it:
-// - atomos: the atoms above, interned once by PreparaNoSistema and only read after it;
+// - atomos: the atoms above, interned once, by PreparaAntesDaJanela where the toolkit lets it
+//   (else by PreparaNoSistema), and only read after it;
 // - observacao: the look at where the window opened; its phase, what it saw and the place taken
 //   are changed by Olha alone (the place asked for set first by PreparaNoSistema), `agendada` by
 //   AgendaAObservacao and the timer steps it sets;
@@ -462,15 +475,26 @@ bool CumpreJanelaInicial(const Janela &j, const Gerente &g, const Vista &v, bool
     return true;
 }
 
+// All the atoms in one request, once: a round trip, which made before the window is mapped keeps
+// the first frame from waiting for it.
+void InternaOsAtomos(Display *conexao) {
+    if (plataforma.atomos[TextoUtf8] != None) return;
+    XInternAtoms(conexao, const_cast<char **>(NomesDosAtomos), QuantosAtomos, False,
+                 plataforma.atomos);
+}
+
 }  // namespace
+
+void PreparaAntesDaJanela() {
+    if (&fgDisplay != nullptr && fgDisplay.conexao != nullptr) InternaOsAtomos(fgDisplay.conexao);
+}
 
 void PreparaNoSistema(const char *tituloLatin1) {
     plataforma.observacao.x = janelaPedida.x;
     plataforma.observacao.y = janelaPedida.y;
     const Janela j = JanelaAtual();
     if (j.conexao == nullptr || j.janela == None) return;
-    XInternAtoms(j.conexao, const_cast<char **>(NomesDosAtomos), QuantosAtomos, False,
-                 plataforma.atomos);
+    InternaOsAtomos(j.conexao);
     DefineTitulo(j, tituloLatin1);
     XFlush(j.conexao);
     AgendaAObservacao(0, DepoisDoPrimeiroQuadro);
