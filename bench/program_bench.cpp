@@ -449,14 +449,6 @@ void MeasureStartup(benchmark::State &state, const Contenders &contenders,
     }
 }
 
-void Startup(benchmark::State &state, const Contenders &contenders) {
-    MeasureStartup(state, contenders, false);
-}
-
-void StartupUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
-    MeasureStartup(state, contenders, true);
-}
-
 // The round trips of the program and of minimal_triangle, which does the least a frame needs.
 void MeasureRoundTrips(benchmark::State &state, const Contenders &contenders,
                        bool under_window_manager) {
@@ -478,14 +470,6 @@ void MeasureRoundTrips(benchmark::State &state, const Contenders &contenders,
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
     }
-}
-
-void RoundTrips(benchmark::State &state, const Contenders &contenders) {
-    MeasureRoundTrips(state, contenders, false);
-}
-
-void RoundTripsUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
-    MeasureRoundTrips(state, contenders, true);
 }
 
 // The time from now until the window's geometry is the one given, as the X server reports its
@@ -558,14 +542,6 @@ void MeasureUpDown(benchmark::State &state, const Contenders &contenders,
     }
 }
 
-void UpDown(benchmark::State &state, const Contenders &contenders) {
-    MeasureUpDown(state, contenders, false);
-}
-
-void UpDownUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
-    MeasureUpDown(state, contenders, true);
-}
-
 bool Viewable(Display *display, Window window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
@@ -634,9 +610,11 @@ void Cpu(benchmark::State &state, const Contenders &contenders) {
 double Min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); }
 
-void Register(const char *name, void (*function)(benchmark::State &, const Contenders &),
-              const Contenders &contenders, benchmark::IterationCount iterations) {
-    benchmark::RegisterBenchmark(name, function, contenders)
+// The benchmark of that name: the function, given the arguments after the state.
+template <typename Function, typename... Arguments>
+void Register(const char *name, Function function, benchmark::IterationCount iterations,
+              const Arguments &...arguments) {
+    benchmark::RegisterBenchmark(name, function, arguments...)
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond)
@@ -674,16 +652,17 @@ int main(int argc, char **argv) {
             }
         }
     }
-    Register("Startup", Startup, contenders, contenders.launches_each * ContenderCount);
-    Register("StartupUnderOpenbox", StartupUnderOpenbox, contenders,
-             contenders.launches_each * ContenderCount);
+    const benchmark::IterationCount launches = contenders.launches_each * ContenderCount;
+    // Each with no window manager, then under openbox.
+    Register("Startup", MeasureStartup, launches, contenders, false);
+    Register("StartupUnderOpenbox", MeasureStartup, launches, contenders, true);
     if (!contenders.under_wine) {  // where the window system's part is x11.cpp's
-        Register("UpDown", UpDown, contenders, UpDownIterations);
-        Register("UpDownUnderOpenbox", UpDownUnderOpenbox, contenders, UpDownIterations);
-        Register("RoundTrips", RoundTrips, contenders, 1);
-        Register("RoundTripsUnderOpenbox", RoundTripsUnderOpenbox, contenders, 1);
+        Register("UpDown", MeasureUpDown, UpDownIterations, contenders, false);
+        Register("UpDownUnderOpenbox", MeasureUpDown, UpDownIterations, contenders, true);
+        Register("RoundTrips", MeasureRoundTrips, 1, contenders, false);
+        Register("RoundTripsUnderOpenbox", MeasureRoundTrips, 1, contenders, true);
     }
-    Register("Cpu", Cpu, contenders, 1);
+    Register("Cpu", Cpu, 1, contenders);
     // Held through the run: an X server resets when its last client leaves, as between two
     // repetitions, and refuses connections meanwhile.
     const Connection held;
