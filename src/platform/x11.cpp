@@ -414,13 +414,13 @@ void AgendaAObservacao(unsigned int milissegundos, void (*passo)(int)) {
 }
 
 // The look on its timer, until where the window opened is taken or the window is full screen.
-void OlhaNoTimer(int) {
+void OlhaNoTemporizador(int) {
     plataforma.observacao.agendada = false;
     const Janela j = JanelaAtual();
     if (j.conexao == nullptr || j.janela == None) return;
     const Gerente g = LeGerente(j);
     if (!Olha(j, g, LeVista(j, g)) && plataforma.observacao.fase != Fase::Suspensa) {
-        AgendaAObservacao(IntervaloDeObservacao, OlhaNoTimer);
+        AgendaAObservacao(IntervaloDeObservacao, OlhaNoTemporizador);
     }
 }
 
@@ -428,7 +428,7 @@ void OlhaNoTimer(int) {
 // in a later step.
 void DepoisDoPrimeiroQuadro(int) {
     plataforma.observacao.agendada = false;
-    AgendaAObservacao(IntervaloDeObservacao, OlhaNoTimer);
+    AgendaAObservacao(IntervaloDeObservacao, OlhaNoTemporizador);
 }
 
 // Up: asked of the window manager with an explicit add, never a toggle; with none, the window
