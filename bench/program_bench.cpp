@@ -407,13 +407,23 @@ class Watcher {
     int damage_event_ = 0;
 };
 
+// Where the programs are watched starting: a connection of the benchmark's own, openbox running
+// if asked for, as on a desktop, and the watcher of the windows made there.
+struct WatchedScreen {
+    explicit WatchedScreen(bool under_window_manager)
+        : window_manager(under_window_manager ? std::make_optional<WindowManager>(connection)
+                                              : std::optional<WindowManager>()),
+          watcher(under_window_manager) {}
+    const Connection connection;
+    const std::optional<WindowManager> window_manager;
+    Watcher watcher;
+};
+
 void MeasureStartup(benchmark::State &state, const Contenders &contenders,
                     bool under_window_manager) {
     try {
-        const Connection connection;
-        std::optional<WindowManager> window_manager;
-        if (under_window_manager) window_manager.emplace(connection);
-        Watcher watcher(under_window_manager);
+        WatchedScreen screen(under_window_manager);
+        Watcher &watcher = screen.watcher;
         static bool cache_warm = false;
         if (!cache_warm) {
             for (const std::string &path : contenders.paths) {
@@ -453,14 +463,11 @@ void MeasureStartup(benchmark::State &state, const Contenders &contenders,
 void MeasureRoundTrips(benchmark::State &state, const Contenders &contenders,
                        bool under_window_manager) {
     try {
-        const Connection connection;
-        std::optional<WindowManager> window_manager;
-        if (under_window_manager) window_manager.emplace(connection);
-        Watcher watcher(under_window_manager);
+        WatchedScreen screen(under_window_manager);
         RoundTripCount program, triangle;
         for (auto _ : state) {
-            program = watcher.CountRoundTripsOf(contenders.paths[0]);
-            triangle = watcher.CountRoundTripsOf(contenders.paths[2]);
+            program = screen.watcher.CountRoundTripsOf(contenders.paths[0]);
+            triangle = screen.watcher.CountRoundTripsOf(contenders.paths[2]);
             state.SetIterationTime(1);  // the counts are the figures, not the time
         }
         state.counters["round_trips"] = program.in_all;
