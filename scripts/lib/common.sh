@@ -34,8 +34,9 @@ source "$root/scripts/lib/progress.sh"
     # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
     # The default preset builds them too, so every command that builds it needs them.
     bench_packages=(libbenchmark-dev libxdamage-dev)
-    # Reading the benchmarks' JSON, and plotting the frame's time (scripts/bench).
-    plot_packages=(jq gnuplot-nox)
+    # Running the benchmarks (scripts/bench): xtrace to count the X round trips before the
+    # first frame, jq to read their JSON, and gnuplot to plot the frame's time.
+    plot_packages=(xtrace jq gnuplot-nox)
     # Static analysis, the formatting check and the scripts' check, and reading the compile
     # commands.
     lint_packages=(clang-tidy cppcheck clang-format git shellcheck jq)
