@@ -77,9 +77,9 @@ var Module = {
   canvas: canvas,
   // Only Esc ends the program with status 0; any other status is a failure, whose cause the
   // page has said already if it knows it.
-  onExit: function (status) {
-    if (status === 0) mostra('fim');
-    else mostra('saida', status);
+  onExit: function (codigo) {
+    if (codigo === 0) mostra('fim');
+    else mostra('saida', codigo);
   },
   onAbort: function (motivo) {
     mostra('erro', motivo);
@@ -96,7 +96,7 @@ var Module = {
     mostraModo();
     ofereceUsoSemRede();
   },
-  roomForWindow: espacoParaAJanela,
+  espacoParaAJanela: espacoParaAJanela,
 };
 // ---- The controls, the layout and what a screen reader hears ----
 
