@@ -127,6 +127,14 @@ var Teclas = {
   Escape: { key: 'Escape', code: 'Escape', keyCode: 27 },
 };
 
+// After a tap or a click the focus goes to the canvas, as before the control was touched, so
+// that Enter and Space typed next reach the program alone and do not press the control again.
+// A press from the keyboard (Enter or Space, a click of no pointer: detail 0) leaves the focus
+// on the control, and Tab goes on from there. The keys reach the program either way.
+function paraOCanvas(evento) {
+  if (evento.detail !== 0) canvas.focus();
+}
+
 // A control presses its key on the canvas, as the keyboard would with the canvas focused: the
 // program's key callbacks decide what it does. The keys then go on to the canvas.
 controles.addEventListener('click', function (evento) {
@@ -141,10 +149,10 @@ controles.addEventListener('click', function (evento) {
       Module._AlternaAPausa();
       mostraModo();
     }
-    canvas.focus();
+    paraOCanvas(evento);
     return;
   }
-  canvas.focus();
+  paraOCanvas(evento);
   var tecla = Teclas[botao.dataset.tecla];
   ['keydown', 'keyup'].forEach(function (tipo) {
     canvas.dispatchEvent(new KeyboardEvent(tipo, {

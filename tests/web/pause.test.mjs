@@ -94,6 +94,23 @@ describe('the Pausa control', { concurrency: true }, () => {
     }
   }
 
+  test('from the keyboard: Tab to Pausa, Enter stops the spin and Space lets it go on, the focus staying', (t) =>
+    inTab(async (page) => {
+      await page.setViewport(desktop);
+      await openHeld(page, server.url);
+      await frameAt(page, 10);
+      for (let i = 0; i < 7; i++) await page.keyboard.press('Tab');
+      const focused = () => page.evaluate(() => document.activeElement.dataset.acao ?? document.activeElement.id);
+      assert.equal(await focused(), 'pausa', 'the focus after seven Tabs');
+      await page.keyboard.press('Enter');
+      assert.equal(await pressed(page), 'true', 'Pausa not pressed after Enter');
+      assert.deepEqual(await runTo(page, 40), [10, 0], 'frames drawn, and asked for, while stopped');
+      await page.keyboard.press('Space');
+      assert.equal(await pressed(page), 'false', 'Pausa pressed after Space');
+      assert.equal(await focused(), 'pausa', 'the focus after Enter and Space');
+      await assertDesktopFrame(t, await frameAt(page, 11), [11]);
+    }));
+
   test('with less motion asked for, the cubes are still from the first frame, and go on from there', (t) =>
     inTab(async (page) => {
       await page.setViewport(desktop);
