@@ -55,7 +55,7 @@ function linguaDoLeitor() {
   var preferidas = navigator.languages || [navigator.language || ''];
   for (var i = 0; i < preferidas.length; i++) {
     var lingua = String(preferidas[i]).toLowerCase().split('-')[0];
-    if (Mensagens.hasOwnProperty(lingua)) return lingua;
+    if (Object.prototype.hasOwnProperty.call(Mensagens, lingua)) return lingua;
   }
   return 'en';
 }
