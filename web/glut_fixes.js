@@ -17,151 +17,159 @@
 //    the window's, and the reshape callback is given the buffer's size, in the window, in full
 //    screen and whenever the ratio changes (a zoom, another screen), as the next step finds.
 //  - The canvas keeps the size that the program asks for, however little room the page has for
-//    it. Where the page has less (Module['roomForWindow'], a phone's narrow screen), the window
+//    it. Where the page has less (Module['espacoParaAJanela'], a phone's narrow screen), the window
 //    is now shrunk into it, keeping its proportions, as a window manager fits a window to a
 //    small screen; the page's resize (a turn of the device) resizes it again, in the next step,
 //    and the reshape callback is told each new size.
+//  - A resize of the page while index.wasm loads (a turn of the device) took a step of the loop
+//    before the program had started, which ended it. The loop's steps now wait for the loop.
+//  - The page can pause the loop (AlternaAPausa, src/platform/web.cpp): no idle callback then.
 //  - GLUT takes every key that it hands over from the browser, Tab and Enter too, wherever the
 //    focus is: the page could be used only through the canvas. Tab now also moves the focus,
 //    and Enter and Space also press the focused button, while still reaching the program.
 // (legacy_gl_fixes.js mends the desktop-GL emulation.)
-var stockGLUT = LibraryManager.library;
+var biblioteca = LibraryManager.library;
 
 // GLUT's own versions of the calls mended below, kept under names of their own.
-['CreateWindow', 'FullScreen'].forEach(function(name) {
-  LibraryManager.library['$stockGlut' + name] = stockGLUT['glut' + name];
-  LibraryManager.library['$stockGlut' + name + '__deps'] = stockGLUT['glut' + name + '__deps'];
+['glutCreateWindow', 'glutFullScreen'].forEach(function(nome) {
+  biblioteca['$' + nome + 'Original'] = biblioteca[nome];
+  biblioteca['$' + nome + 'Original__deps'] = biblioteca[nome + '__deps'];
 });
 
 mergeInto(LibraryManager.library, {
-  $GlutFixes__deps: ['$GLUT', '$Browser', '$callUserCallback', 'emscripten_force_exit',
+  $ConsertosDoGlut__deps: ['$GLUT', '$Browser', '$callUserCallback', 'emscripten_force_exit',
                      'glutPostRedisplay'],
-  $GlutFixes__postset: 'GlutFixes.install();',
-  $GlutFixes: {
-    stepAsked: false,  // an animation frame is asked for, for the loop's next step
-    redisplay: false,  // glutPostRedisplay since the last step
-    swaps: 0,  // glutSwapBuffers calls: one for each frame drawn
-    ratio: 0,  // the device pixel ratio that the drawing buffer was sized for
-    asked: [0, 0],  // the window's size as the program last asked for it, in CSS pixels
-    refit: false,  // the page has been resized since the window was last fitted into it
+  $ConsertosDoGlut__postset: 'ConsertosDoGlut.instala();',
+  $ConsertosDoGlut: {
+    noLaco: false,  // glutMainLoop has run: the program is ready for its loop's steps
+    parado: false,  // the page's pause (AlternaAPausa, src/platform/web.cpp): no idle callback
+    passoPedido: false,  // an animation frame is asked for, for the loop's next step
+    redesenhoPedido: false,  // glutPostRedisplay since the last step
+    quadrosDesenhados: 0,  // glutSwapBuffers calls: one for each frame drawn
+    razaoDosPixels: 0,  // the device pixel ratio that the drawing buffer was sized for
+    tamanhoPedido: [0, 0],  // the window's size as the program last asked for it, in CSS pixels
+    reajusteAFazer: false,  // the page has been resized since the window was last fitted into it
 
-    running: function() { return !ABORT && !runtimeExited; },
+    rodando: function() { return !ABORT && !runtimeExited; },
 
     // Ends the program from outside its callbacks, as exit() would from inside them.
-    end: function(status) {
-      if (!GlutFixes.running()) return;
-      try { _emscripten_force_exit(status); } catch (e) { if (!(e instanceof ExitStatus)) throw e; }
+    termina: function(codigo) {
+      if (!ConsertosDoGlut.rodando()) return;
+      try { _emscripten_force_exit(codigo); } catch (erro) { if (!(erro instanceof ExitStatus)) throw erro; }
     },
 
     // The loop's next step, in the browser's next animation frame; once, however often asked.
-    askStep: function() {
-      if (GlutFixes.stepAsked || !GlutFixes.running()) return;
-      GlutFixes.stepAsked = true;
-      requestAnimationFrame(GlutFixes.step);
+    // None before the loop has started: while index.wasm loads, a step (asked for by a resize
+    // of the page) would find nothing keeping the program alive and end it, and the program
+    // has no window yet to fit. What was asked for meanwhile waits for the loop's first step.
+    pedePasso: function() {
+      if (!ConsertosDoGlut.noLaco || ConsertosDoGlut.passoPedido || !ConsertosDoGlut.rodando()) return;
+      ConsertosDoGlut.passoPedido = true;
+      requestAnimationFrame(ConsertosDoGlut.passo);
     },
 
     // One step of the loop: the idle callback, then the display callback if a redisplay was
     // posted and the idle callback drew no frame. At a new device pixel ratio (a zoom, or the
     // window on another screen) the drawing buffer and the reshape callback follow first.
-    step: function() {
-      GlutFixes.stepAsked = false;
+    passo: function() {
+      ConsertosDoGlut.passoPedido = false;
       callUserCallback(function() {
         var canvas = Module['canvas'];
-        if (GlutFixes.refit) {
-          GlutFixes.refit = false;
-          var size = GlutFixes.fullscreen() ? [screen.width, screen.height] : GlutFixes.fitted();
-          if (size[0] != canvas.widthNative || size[1] != canvas.heightNative) GlutFixes.resize(size[0], size[1]);
+        if (ConsertosDoGlut.reajusteAFazer) {
+          ConsertosDoGlut.reajusteAFazer = false;
+          var tamanho = ConsertosDoGlut.emTelaCheia() ? [screen.width, screen.height] : ConsertosDoGlut.tamanhoQueCabe();
+          if (tamanho[0] != canvas.widthNative || tamanho[1] != canvas.heightNative) ConsertosDoGlut.redimensiona(tamanho[0], tamanho[1]);
         }
-        if ((window.devicePixelRatio || 1) != GlutFixes.ratio) {
-          GlutFixes.resize(canvas.widthNative, canvas.heightNative);
+        if ((window.devicePixelRatio || 1) != ConsertosDoGlut.razaoDosPixels) {
+          ConsertosDoGlut.redimensiona(canvas.widthNative, canvas.heightNative);
         }
-        var redisplay = GlutFixes.redisplay, swaps = GlutFixes.swaps;
-        GlutFixes.redisplay = false;
-        if (GLUT.idleFunc) {{{ makeDynCall('v', 'GLUT.idleFunc') }}}();
-        if (redisplay && GlutFixes.swaps == swaps && GLUT.displayFunc) {
+        var redesenho = ConsertosDoGlut.redesenhoPedido, quadros = ConsertosDoGlut.quadrosDesenhados;
+        ConsertosDoGlut.redesenhoPedido = false;
+        if (GLUT.idleFunc && !ConsertosDoGlut.parado) {{{ makeDynCall('v', 'GLUT.idleFunc') }}}();
+        if (redesenho && ConsertosDoGlut.quadrosDesenhados == quadros && GLUT.displayFunc) {
           {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
         }
       });
-      if (GLUT.idleFunc || GlutFixes.redisplay) GlutFixes.askStep();
+      if ((GLUT.idleFunc && !ConsertosDoGlut.parado) || ConsertosDoGlut.redesenhoPedido) ConsertosDoGlut.pedePasso();
     },
 
     // The canvas at a size in CSS pixels: its drawing buffer in device pixels, and the reshape
     // callback told the buffer's size.
-    resize: function(width, height) {
-      Browser.setCanvasSize(width, height);
+    redimensiona: function(largura, altura) {
+      Browser.setCanvasSize(largura, altura);
       _glutPostRedisplay();
     },
 
-    fullscreen: function() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },
+    emTelaCheia: function() { return !!(document.fullscreenElement || document.webkitFullscreenElement); },
 
     // The size the program asked for, shrunk into the page's room for the window if it has less,
     // in proportion: the width that fits, the height that goes with it.
-    fitted: function() {
-      var width = GlutFixes.asked[0], height = GlutFixes.asked[1];
-      var room = Module['roomForWindow'] ? Module['roomForWindow'](width, height) : null;
-      if (!room || (room[0] >= width && room[1] >= height)) return [width, height];
-      var w = Math.max(1, Math.floor(Math.min(room[0], room[1] * width / height)));
-      return [w, Math.max(1, Math.min(Math.floor(room[1]), Math.round(w * height / width)))];
+    tamanhoQueCabe: function() {
+      var largura = ConsertosDoGlut.tamanhoPedido[0], altura = ConsertosDoGlut.tamanhoPedido[1];
+      var espaco = Module['espacoParaAJanela'] ? Module['espacoParaAJanela'](largura, altura) : null;
+      if (!espaco || (espaco[0] >= largura && espaco[1] >= altura)) return [largura, altura];
+      var l = Math.max(1, Math.floor(Math.min(espaco[0], espaco[1] * largura / altura)));
+      return [l, Math.max(1, Math.min(Math.floor(espaco[1]), Math.round(l * altura / largura)))];
     },
 
     // The window at the size the program asks for, as far as the page has room for it.
-    window: function(width, height) {
-      GlutFixes.asked = [width, height];
-      var size = GlutFixes.fitted();
-      GlutFixes.resize(size[0], size[1]);
+    janela: function(largura, altura) {
+      ConsertosDoGlut.tamanhoPedido = [largura, altura];
+      var tamanho = ConsertosDoGlut.tamanhoQueCabe();
+      ConsertosDoGlut.redimensiona(tamanho[0], tamanho[1]);
     },
 
-    install: function() {
+    instala: function() {
       // The canvas's size in CSS pixels is what GLUT calls the window's (widthNative); its
       // drawing buffer has the device pixels that the browser shows it with.
-      Browser.updateCanvasDimensions = function(canvas, width, height) {
-        if (width && height) {
-          canvas.widthNative = width;
-          canvas.heightNative = height;
+      Browser.updateCanvasDimensions = function(canvas, largura, altura) {
+        if (largura && altura) {
+          canvas.widthNative = largura;
+          canvas.heightNative = altura;
         } else if (!canvas.widthNative) {
           return;  // GLUT has given it no size yet
         }
-        var ratio = GlutFixes.ratio = window.devicePixelRatio || 1;
-        var w = Math.round(canvas.widthNative * ratio), h = Math.round(canvas.heightNative * ratio);
-        if (canvas.width != w) canvas.width = w;
-        if (canvas.height != h) canvas.height = h;
+        var razao = ConsertosDoGlut.razaoDosPixels = window.devicePixelRatio || 1;
+        var l = Math.round(canvas.widthNative * razao), a = Math.round(canvas.heightNative * razao);
+        if (canvas.width != l) canvas.width = l;
+        if (canvas.height != a) canvas.height = a;
         canvas.style.setProperty('width', canvas.widthNative + 'px');
         canvas.style.setProperty('height', canvas.heightNative + 'px');
       };
       // In full screen the screen's size, out of it the window's again; as GLUT's own handler,
       // with the reshape callback told the drawing buffer's size.
       GLUT.onFullscreenEventChange = function() {
-        if (GlutFixes.fullscreen()) {
-          GlutFixes.resize(screen.width, screen.height);
+        if (ConsertosDoGlut.emTelaCheia()) {
+          ConsertosDoGlut.redimensiona(screen.width, screen.height);
           return;
         }
-        ['fullscreenchange', 'mozfullscreenchange', 'webkitfullscreenchange'].forEach(function(name) {
-          document.removeEventListener(name, GLUT.onFullscreenEventChange, true);
+        ['fullscreenchange', 'mozfullscreenchange', 'webkitfullscreenchange'].forEach(function(nome) {
+          document.removeEventListener(nome, GLUT.onFullscreenEventChange, true);
         });
         // Fitted in the next step, once the page is as it was (the canvas back in its place).
-        GlutFixes.asked = [GLUT.windowWidth, GLUT.windowHeight];
-        GlutFixes.refit = true;
-        GlutFixes.askStep();
+        ConsertosDoGlut.tamanhoPedido = [GLUT.windowWidth, GLUT.windowHeight];
+        ConsertosDoGlut.reajusteAFazer = true;
+        ConsertosDoGlut.pedePasso();
       };
       // A resize of the page (the browser's window, a turn of the device): the window is fitted
       // again in the next step.
       window.addEventListener('resize', function() {
-        GlutFixes.refit = true;
-        GlutFixes.askStep();
+        ConsertosDoGlut.reajusteAFazer = true;
+        ConsertosDoGlut.pedePasso();
       });
       Browser.moduleContextCreatedCallbacks.push(function() {
-        Module['canvas'].addEventListener('webglcontextlost', function() { GlutFixes.end(1); });
+        Module['canvas'].addEventListener('webglcontextlost', function() { ConsertosDoGlut.termina(1); });
       });
 
       // The character the key types, as the desktop's toolkit hands it over: Shift and Caps Lock
       // count, and Alt leaves it as it is. Ctrl and Meta (Cmd) stay the browser's shortcuts, as
       // Emscripten leaves them. Special keys (arrows, F-keys, Backspace) never come here.
-      GLUT.getASCIIKey = function(event) {
-        if ((event.ctrlKey && !event.getModifierState('AltGraph')) || event.metaKey) return null;
-        var key = event.key;
-        if (key.length == 1) return key.charCodeAt(0) < 256 ? key.charCodeAt(0) : null;
+      GLUT.getASCIIKey = function(evento) {
+        if ((evento.ctrlKey && !evento.getModifierState('AltGraph')) || evento.metaKey) return null;
+        var tecla = evento.key;
+        if (tecla.length == 1) return tecla.charCodeAt(0) < 256 ? tecla.charCodeAt(0) : null;
         // Keys named rather than typed, with Emscripten's codes for them.
-        switch (key) {
+        switch (tecla) {
           case 'Escape': return 27;
           case 'Enter': return 13;
           case 'Tab': return 9;
@@ -170,96 +178,107 @@ mergeInto(LibraryManager.library, {
       };
       // The keys that the page acts on as well: Tab moves the focus, Enter and Space press the
       // focused button. GLUT hands them over as it does every key, but leaves them to the browser.
-      var pageKey = function(event) {
-        return event.key == 'Tab' ||
-               ((event.key == 'Enter' || event.key == ' ') && event.target instanceof HTMLButtonElement);
+      var teclaDaPagina = function(evento) {
+        return evento.key == 'Tab' ||
+               ((evento.key == 'Enter' || evento.key == ' ') && evento.target instanceof HTMLButtonElement);
       };
-      var leftToTheBrowser = function(event) {
-        return new Proxy(event, {
-          get: function(target, name) {
-            if (name == 'preventDefault') return function() {};
-            var value = target[name];
-            return typeof value == 'function' ? value.bind(target) : value;
+      var deixadoAoNavegador = function(evento) {
+        return new Proxy(evento, {
+          get: function(alvo, nome) {
+            if (nome == 'preventDefault') return function() {};
+            var valor = alvo[nome];
+            return typeof valor == 'function' ? valor.bind(alvo) : valor;
           },
         });
       };
       // As Emscripten's other callers of user code do, end quietly on exit(), which throws.
-      ['onKeydown', 'onKeyup'].forEach(function(name) {
-        var handler = GLUT[name];
-        GLUT[name] = function(event) {
-          try { handler(pageKey(event) ? leftToTheBrowser(event) : event); } catch (e) { if (!(e instanceof ExitStatus)) throw e; }
+      ['onKeydown', 'onKeyup'].forEach(function(nome) {
+        var tratador = GLUT[nome];
+        GLUT[nome] = function(evento) {
+          try { tratador(teclaDaPagina(evento) ? deixadoAoNavegador(evento) : evento); } catch (erro) { if (!(erro instanceof ExitStatus)) throw erro; }
         };
       });
     },
   },
 
   // The program's exit ends it, even while GLUT's loop would keep it going.
-  exit__deps: ['$GlutFixes', 'emscripten_force_exit'],
-  exit: function(status) { _emscripten_force_exit(status); },
+  exit__deps: ['$ConsertosDoGlut', 'emscripten_force_exit'],
+  exit: function(codigo) { _emscripten_force_exit(codigo); },
 
-  glutCreateWindow__deps: ['$GlutFixes', '$stockGlutCreateWindow', 'emscripten_force_exit'],
-  glutCreateWindow: function(name) {
-    var id = stockGlutCreateWindow(name);
-    if (!id) {
+  glutCreateWindow__deps: ['$ConsertosDoGlut', '$glutCreateWindowOriginal', 'emscripten_force_exit'],
+  glutCreateWindow: function(titulo) {
+    var janelaCriada = glutCreateWindowOriginal(titulo);
+    if (!janelaCriada) {
       err('glutCreateWindow: the browser gives the program no WebGL context');
       _emscripten_force_exit(1);  // out of main, which Emscripten takes quietly
     }
-    return id;
+    return janelaCriada;
   },
 
   // Where the window goes back to on leaving full screen: the size the program asked for, in CSS
   // pixels, fitted into the page again then.
-  glutFullScreen__deps: ['$GlutFixes', '$stockGlutFullScreen'],
+  glutFullScreen__deps: ['$ConsertosDoGlut', '$glutFullScreenOriginal'],
   glutFullScreen: function() {
-    stockGlutFullScreen();
-    GLUT.windowWidth = GlutFixes.asked[0];
-    GLUT.windowHeight = GlutFixes.asked[1];
+    glutFullScreenOriginal();
+    GLUT.windowWidth = ConsertosDoGlut.tamanhoPedido[0];
+    GLUT.windowHeight = ConsertosDoGlut.tamanhoPedido[1];
   },
 
   // The size for windows made later, as a desktop's GLUT takes it: the open one keeps its own
   // (Emscripten's would resize the canvas).
-  glutInitWindowSize__deps: ['$GlutFixes'],
-  glutInitWindowSize: function(width, height) {
-    GLUT.initWindowWidth = width;
-    GLUT.initWindowHeight = height;
+  glutInitWindowSize__deps: ['$ConsertosDoGlut'],
+  glutInitWindowSize: function(largura, altura) {
+    GLUT.initWindowWidth = largura;
+    GLUT.initWindowHeight = altura;
     if (!Module.ctx) {
-      GlutFixes.asked = [width, height];
-      var size = GlutFixes.fitted();
-      Browser.setCanvasSize(size[0], size[1]);
+      ConsertosDoGlut.tamanhoPedido = [largura, altura];
+      var tamanho = ConsertosDoGlut.tamanhoQueCabe();
+      Browser.setCanvasSize(tamanho[0], tamanho[1]);
     }
   },
 
-  glutReshapeWindow__deps: ['$GlutFixes'],
-  glutReshapeWindow: function(width, height) {
+  glutReshapeWindow__deps: ['$ConsertosDoGlut'],
+  glutReshapeWindow: function(largura, altura) {
     if (Browser.exitFullscreen()) {
-      GLUT.windowWidth = width;  // the size to go back to, once out of full screen
-      GLUT.windowHeight = height;
+      GLUT.windowWidth = largura;  // the size to go back to, once out of full screen
+      GLUT.windowHeight = altura;
     } else {
-      GlutFixes.window(width, height);
+      ConsertosDoGlut.janela(largura, altura);
     }
   },
 
-  glutIdleFunc__deps: ['$GlutFixes'],
-  glutIdleFunc: function(func) {
-    GLUT.idleFunc = func;
-    if (func) GlutFixes.askStep();
+  glutIdleFunc__deps: ['$ConsertosDoGlut'],
+  glutIdleFunc: function(funcao) {
+    GLUT.idleFunc = funcao;
+    if (funcao) ConsertosDoGlut.pedePasso();
   },
 
-  glutPostRedisplay__deps: ['$GlutFixes'],
+  glutPostRedisplay__deps: ['$ConsertosDoGlut'],
   glutPostRedisplay: function() {
-    GlutFixes.redisplay = true;
-    GlutFixes.askStep();
+    ConsertosDoGlut.redesenhoPedido = true;
+    ConsertosDoGlut.pedePasso();
   },
 
-  glutSwapBuffers__deps: ['$GlutFixes'],
-  glutSwapBuffers: function() { GlutFixes.swaps += 1; },
+  // The page's pause, from src/platform/web.cpp: while it holds, the loop takes no step for the
+  // idle callback, so no frame is drawn, as in a hidden tab; a posted redisplay (the window
+  // resized, whose canvas is then cleared) still draws one. Then the loop goes on.
+  ParaOLacoDoGlut__deps: ['$ConsertosDoGlut'],
+  ParaOLacoDoGlut: function(parado) {
+    ConsertosDoGlut.parado = !!parado;
+    if (!parado) ConsertosDoGlut.pedePasso();
+  },
+
+  glutSwapBuffers__deps: ['$ConsertosDoGlut'],
+  glutSwapBuffers: function() { ConsertosDoGlut.quadrosDesenhados += 1; },
 
   // The loop holds the program alive, as GLUT's loop never returns; exit() ends both.
-  glutMainLoop__deps: ['$GlutFixes', '$runtimeKeepalivePush', 'glutReshapeWindow'],
+  glutMainLoop__deps: ['$ConsertosDoGlut', '$runtimeKeepalivePush', 'glutReshapeWindow'],
   glutMainLoop: function() {
     var canvas = Module['canvas'];
     {{{ runtimeKeepalivePush() }}}
-    _glutReshapeWindow(GlutFixes.asked[0] || canvas.width, GlutFixes.asked[1] || canvas.height);
+    ConsertosDoGlut.noLaco = true;
+    ConsertosDoGlut.pedePasso();  // for the idle callback, which main gave before the loop
+    _glutReshapeWindow(ConsertosDoGlut.tamanhoPedido[0] || canvas.width, ConsertosDoGlut.tamanhoPedido[1] || canvas.height);
     throw 'unwind';
   },
 });

@@ -4,16 +4,16 @@
 // toolkit would.
 mergeInto(LibraryManager.library, {
   glutVisibilityFunc__deps: ['$GLUT'],
-  glutVisibilityFunc: function (callback) {
+  glutVisibilityFunc: function (funcao) {
     const GLUT_NOT_VISIBLE = 0, GLUT_VISIBLE = 1;  // as glut.h has them
-    if (GLUT.visibilityListener) {
-      document.removeEventListener('visibilitychange', GLUT.visibilityListener);
-      GLUT.visibilityListener = null;
+    if (GLUT.ouvinteDaVisibilidade) {
+      document.removeEventListener('visibilitychange', GLUT.ouvinteDaVisibilidade);
+      GLUT.ouvinteDaVisibilidade = null;
     }
-    if (!callback) return;
-    GLUT.visibilityListener = function () {
-      {{{ makeDynCall('vi', 'callback') }}}(document.hidden ? GLUT_NOT_VISIBLE : GLUT_VISIBLE);
+    if (!funcao) return;
+    GLUT.ouvinteDaVisibilidade = function () {
+      {{{ makeDynCall('vi', 'funcao') }}}(document.hidden ? GLUT_NOT_VISIBLE : GLUT_VISIBLE);
     };
-    document.addEventListener('visibilitychange', GLUT.visibilityListener);
+    document.addEventListener('visibilitychange', GLUT.ouvinteDaVisibilidade);
   },
 });

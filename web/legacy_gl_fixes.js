@@ -9,106 +9,106 @@
 //    expected, the program stops with an error on the page, rather than draw a wrong picture.
 //  - glShadeModel only warns: GL_SMOOTH, which the emulation draws, is now taken silently.
 // (glut_fixes.js mends Emscripten's GLUT.)
-var stockGL = LibraryManager.library;
+var biblioteca = LibraryManager.library;
 
 // The emulation's own versions of the calls mended below, kept under names of their own.
-['Normal3f', 'Color4f', 'Vertex2f', 'Vertex3f', 'Vertex4f'].forEach(function(name) {
-  LibraryManager.library['$stock' + name] = stockGL['gl' + name];
-  LibraryManager.library['$stock' + name + '__deps'] = stockGL['gl' + name + '__deps'];
+['glNormal3f', 'glColor4f', 'glVertex2f', 'glVertex3f', 'glVertex4f'].forEach(function(nome) {
+  biblioteca['$' + nome + 'Original'] = biblioteca[nome];
+  biblioteca['$' + nome + 'Original__deps'] = biblioteca[nome + '__deps'];
 });
 
 mergeInto(LibraryManager.library, {
-  $GLFixes__deps: ['$GLEmulation', '$GLImmediate', '$Browser'],
-  $GLFixes__postset: 'GLFixes.install();',
-  $GLFixes: {
+  $ConsertosDoGL__deps: ['$GLEmulation', '$GLImmediate', '$Browser'],
+  $ConsertosDoGL__postset: 'ConsertosDoGL.instala();',
+  $ConsertosDoGL: {
     normal: [0, 0, 1],  // OpenGL's current normal, until the program gives one
-    tracking: false,  // GL_COLOR_MATERIAL
-    tracked: 0x1602,  // glColorMaterial's mode: GL_AMBIENT_AND_DIFFUSE at first
+    acompanhando: false,  // GL_COLOR_MATERIAL
+    acompanhadas: 0x1602,  // glColorMaterial's mode: GL_AMBIENT_AND_DIFFUSE at first
 
-    fail: function(what) {
-      abort('the web build cannot draw this faithfully: ' + what);
+    falha: function(motivo) {
+      abort('the web build cannot draw this faithfully: ' + motivo);
     },
 
     // The current colour into the material colours that follow it, as OpenGL does.
-    track: function() {
-      if (!GLFixes.tracking) return;
-      if (GLImmediate.mode >= 0) GLFixes.fail('glColor between glBegin and glEnd with GL_COLOR_MATERIAL');
-      var c = GLImmediate.clientColor;
-      var into = {0x1200: ['materialAmbient'], 0x1201: ['materialDiffuse'], 0x1202: ['materialSpecular'],
-                  0x1600: ['materialEmission'], 0x1602: ['materialAmbient', 'materialDiffuse']}[GLFixes.tracked];
-      into.forEach(function(name) { GLEmulation[name].set(c); });
+    acompanha: function() {
+      if (!ConsertosDoGL.acompanhando) return;
+      if (GLImmediate.mode >= 0) ConsertosDoGL.falha('glColor between glBegin and glEnd with GL_COLOR_MATERIAL');
+      var cor = GLImmediate.clientColor;
+      var destinos = {0x1200: ['materialAmbient'], 0x1201: ['materialDiffuse'], 0x1202: ['materialSpecular'],
+                  0x1600: ['materialEmission'], 0x1602: ['materialAmbient', 'materialDiffuse']}[ConsertosDoGL.acompanhadas];
+      destinos.forEach(function(nome) { GLEmulation[nome].set(cor); });
     },
 
     // Each enabled light's direction, from the vertex to the light: for a directional light
     // (w = 0) it is the position itself, as before.
-    aimLights: function(text) {
-      var eye = 'vec4 ecPosition = u_modelView * a_position;';
-      if (text.indexOf(eye) < 0) GLFixes.fail('the emulation\'s vertex shader has no "' + eye + '"');
-      GLEmulation.lightEnabled.forEach(function(enabled, i) {
-        if (!enabled) return;
-        var stock = 'vec3 lightDirection = normalize(u_lightPosition' + i + ').xyz;';
-        if (text.split(stock).length != 2) {
-          GLFixes.fail('the emulation\'s vertex shader has not once "' + stock + '"');
+    apontaAsLuzes: function(texto) {
+      var olho = 'vec4 ecPosition = u_modelView * a_position;';
+      if (texto.indexOf(olho) < 0) ConsertosDoGL.falha('the emulation\'s vertex shader has no "' + olho + '"');
+      GLEmulation.lightEnabled.forEach(function(ligada, i) {
+        if (!ligada) return;
+        var original = 'vec3 lightDirection = normalize(u_lightPosition' + i + ').xyz;';
+        if (texto.split(original).length != 2) {
+          ConsertosDoGL.falha('the emulation\'s vertex shader has not once "' + original + '"');
         }
         var p = 'u_lightPosition' + i;
-        text = text.replace(stock, 'vec3 lightDirection = normalize(' + p + '.xyz * ecPosition.w - ecPosition.xyz * ' + p + '.w);');
+        texto = texto.replace(original, 'vec3 lightDirection = normalize(' + p + '.xyz * ecPosition.w - ecPosition.xyz * ' + p + '.w);');
       });
-      return text;
+      return texto;
     },
 
-    install: function() {
+    instala: function() {
       Browser.moduleContextCreatedCallbacks.push(function() {
-        var gl = GLctx, shaderSource = gl.shaderSource;
-        gl.shaderSource = function(shader, text) {
+        var gl = GLctx, shaderSourceOriginal = gl.shaderSource;
+        gl.shaderSource = function(shader, texto) {
           if (GLEmulation.lightingEnabled && gl.getShaderParameter(shader, gl.SHADER_TYPE) == gl.VERTEX_SHADER) {
-            text = GLFixes.aimLights(text);
+            texto = ConsertosDoGL.apontaAsLuzes(texto);
           }
-          shaderSource.call(gl, shader, text);
+          shaderSourceOriginal.call(gl, shader, texto);
         };
       });
       // The emulation replaces glEnable and glDisable as it starts (before or after this runs):
       // wrap its versions, which drop GL_COLOR_MATERIAL.
-      function wrapEnable() {
-        var enable = _glEnable, disable = _glDisable;
-        _glEnable = function(cap) { if (cap != 0xB57) return enable(cap); GLFixes.tracking = true; GLFixes.track(); };
-        _glDisable = function(cap) { if (cap != 0xB57) return disable(cap); GLFixes.tracking = false; };
+      function envolveEnable() {
+        var enableOriginal = _glEnable, disableOriginal = _glDisable;
+        _glEnable = function(capacidade) { if (capacidade != 0xB57) return enableOriginal(capacidade); ConsertosDoGL.acompanhando = true; ConsertosDoGL.acompanha(); };
+        _glDisable = function(capacidade) { if (capacidade != 0xB57) return disableOriginal(capacidade); ConsertosDoGL.acompanhando = false; };
       }
-      var start = GLEmulation.init;
-      if (GLEmulation.hasRunInit) wrapEnable();
-      else GLEmulation.init = function() { start(); wrapEnable(); };
+      var initOriginal = GLEmulation.init;
+      if (GLEmulation.hasRunInit) envolveEnable();
+      else GLEmulation.init = function() { initOriginal(); envolveEnable(); };
     },
   },
 
-  glColorMaterial__deps: ['$GLFixes'],
+  glColorMaterial__deps: ['$ConsertosDoGL'],
   glColorMaterial: function(face, mode) {
-    if (face != 0x0404 && face != 0x0408) GLFixes.fail('glColorMaterial for back faces');
-    GLFixes.tracked = mode;
-    GLFixes.track();
+    if (face != 0x0404 && face != 0x0408) ConsertosDoGL.falha('glColorMaterial for back faces');
+    ConsertosDoGL.acompanhadas = mode;
+    ConsertosDoGL.acompanha();
   },
 
   // Smooth shading is the only kind the emulation draws, and the one the program asks for.
-  glShadeModel__deps: ['$GLFixes'],
-  glShadeModel: function(mode) { if (mode != 0x1D01) GLFixes.fail('glShadeModel(' + mode + ')'); },
+  glShadeModel__deps: ['$ConsertosDoGL'],
+  glShadeModel: function(mode) { if (mode != 0x1D01) ConsertosDoGL.falha('glShadeModel(' + mode + ')'); },
 
-  glMateriali__deps: ['$GLFixes', '$GLEmulation'],
+  glMateriali__deps: ['$ConsertosDoGL', '$GLEmulation'],
   glMateriali: function(face, pname, param) {
-    if (pname != 0x1601 || (face != 0x0404 && face != 0x0408)) GLFixes.fail('glMateriali(' + face + ', ' + pname + ')');
+    if (pname != 0x1601 || (face != 0x0404 && face != 0x0408)) ConsertosDoGL.falha('glMateriali(' + face + ', ' + pname + ')');
     GLEmulation.materialShininess[0] = param;
   },
 });
 
 // The emulation's own calls (glVertex3fv, glColor3f...) go to the emscripten_-prefixed copies.
-var fixedGL = {
-  glNormal3f: function(x, y, z) { GLFixes.normal = [x, y, z]; },
-  glColor4f: function(r, g, b, a) { stockColor4f(r, g, b, a); GLFixes.track(); },
-  glVertex2f: function(x, y) { stockNormal3f.apply(null, GLFixes.normal); stockVertex2f(x, y); },
-  glVertex3f: function(x, y, z) { stockNormal3f.apply(null, GLFixes.normal); stockVertex3f(x, y, z); },
-  glVertex4f: function(x, y, z, w) { stockNormal3f.apply(null, GLFixes.normal); stockVertex4f(x, y, z, w); },
+var glConsertado = {
+  glNormal3f: function(x, y, z) { ConsertosDoGL.normal = [x, y, z]; },
+  glColor4f: function(r, g, b, a) { glColor4fOriginal(r, g, b, a); ConsertosDoGL.acompanha(); },
+  glVertex2f: function(x, y) { glNormal3fOriginal.apply(null, ConsertosDoGL.normal); glVertex2fOriginal(x, y); },
+  glVertex3f: function(x, y, z) { glNormal3fOriginal.apply(null, ConsertosDoGL.normal); glVertex3fOriginal(x, y, z); },
+  glVertex4f: function(x, y, z, w) { glNormal3fOriginal.apply(null, ConsertosDoGL.normal); glVertex4fOriginal(x, y, z, w); },
 };
-Object.keys(fixedGL).forEach(function(name) {
-  var deps = ['$GLFixes', '$stockNormal3f', '$stockColor4f', '$stockVertex2f', '$stockVertex3f', '$stockVertex4f'];
-  [name, 'emscripten_' + name].forEach(function(as) {
-    LibraryManager.library[as] = fixedGL[name];
-    LibraryManager.library[as + '__deps'] = deps;
+Object.keys(glConsertado).forEach(function(nome) {
+  var dependencias = ['$ConsertosDoGL', '$glNormal3fOriginal', '$glColor4fOriginal', '$glVertex2fOriginal', '$glVertex3fOriginal', '$glVertex4fOriginal'];
+  [nome, 'emscripten_' + nome].forEach(function(nomeDaChamada) {
+    LibraryManager.library[nomeDaChamada] = glConsertado[nome];
+    LibraryManager.library[nomeDaChamada + '__deps'] = dependencias;
   });
 });

@@ -11,66 +11,66 @@
 // Other requests are left to the browser.
 
 // The site's files, with the hex SHA-256 of each as built (web/CMakeLists.txt writes them in).
-const digests = {
+const resumos = {
 @SITE_DIGESTS@
 };
 
 // One set of copies for each build, named after the build (a digest of the digests above) and
 // after the worker's scope, so that two copies of the page on one host keep theirs apart.
-const prefix = `iluminacao ${self.registration.scope} `;
-const cacheName = prefix + '@SITE_VERSION@';
+const prefixo = `iluminacao ${self.registration.scope} `;
+const nomeDasCopias = prefixo + '@SITE_VERSION@';
 
-const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+const emHexadecimal = (dados) => [...new Uint8Array(dados)].map((octeto) => octeto.toString(16).padStart(2, '0')).join('');
 
 // This build's files, fetched afresh, all checked before any is kept.
-async function copyTheSite() {
-  const fetched = await Promise.all(
-    Object.entries(digests).map(async ([name, digest]) => {
-      const response = await fetch(name, { cache: 'no-cache' });
-      if (!response.ok) throw new Error(`${name}: HTTP status ${response.status}`);
-      const bytes = await response.arrayBuffer();
-      if (hex(await crypto.subtle.digest('SHA-256', bytes)) !== digest) {
-        throw new Error(`${name} on the host is not this build's`);
+async function copiaOSite() {
+  const buscados = await Promise.all(
+    Object.entries(resumos).map(async ([nome, resumo]) => {
+      const resposta = await fetch(nome, { cache: 'no-cache' });
+      if (!resposta.ok) throw new Error(`${nome}: HTTP status ${resposta.status}`);
+      const conteudo = await resposta.arrayBuffer();
+      if (emHexadecimal(await crypto.subtle.digest('SHA-256', conteudo)) !== resumo) {
+        throw new Error(`${nome} on the host is not this build's`);
       }
       // A new response of the same bytes and headers: one that came by a redirect would not
       // be taken for the page's own address.
-      return [name, new Response(bytes, { headers: response.headers })];
+      return [nome, new Response(conteudo, { headers: resposta.headers })];
     }),
   );
-  const cache = await caches.open(cacheName);
+  const copias = await caches.open(nomeDasCopias);
   try {
-    await Promise.all(fetched.map(([name, response]) => cache.put(name, response)));
-  } catch (error) {
-    await caches.delete(cacheName);
-    throw error;
+    await Promise.all(buscados.map(([nome, resposta]) => copias.put(nome, resposta)));
+  } catch (erro) {
+    await caches.delete(nomeDasCopias);
+    throw erro;
   }
 }
 
-self.addEventListener('install', (event) => {
+self.addEventListener('install', (evento) => {
   // Once the copies are kept, this worker takes the old one's place at once, rather than once
   // every tab of the page has closed: the next start with no network finds this build.
-  event.waitUntil(copyTheSite().then(() => self.skipWaiting()));
+  evento.waitUntil(copiaOSite().then(() => self.skipWaiting()));
 });
 
-self.addEventListener('activate', (event) => {
-  event.waitUntil(
-    caches.keys().then((names) =>
-      Promise.all(names.filter((n) => n.startsWith(prefix) && n !== cacheName).map((n) => caches.delete(n))),
+self.addEventListener('activate', (evento) => {
+  evento.waitUntil(
+    caches.keys().then((nomes) =>
+      Promise.all(nomes.filter((n) => n.startsWith(prefixo) && n !== nomeDasCopias).map((n) => caches.delete(n))),
     ),
   );
 });
 
-self.addEventListener('fetch', (event) => {
-  const { request } = event;
-  if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
+self.addEventListener('fetch', (evento) => {
+  const pedido = evento.request;
+  if (pedido.method !== 'GET' || !pedido.url.startsWith(self.registration.scope)) return;
   // The scope's own address is the page, as the host serves index.html for it.
-  const name = new URL(request.url).pathname.slice(new URL(self.registration.scope).pathname.length) || 'index.html';
-  if (!Object.hasOwn(digests, name)) return;
-  event.respondWith(
-    fetch(request, { cache: 'no-cache' }).catch(async (error) => {
-      const copy = await caches.match(name, { cacheName });
-      if (!copy) throw error;
-      return copy;
+  const nome = new URL(pedido.url).pathname.slice(new URL(self.registration.scope).pathname.length) || 'index.html';
+  if (!Object.hasOwn(resumos, nome)) return;
+  evento.respondWith(
+    fetch(pedido, { cache: 'no-cache' }).catch(async (erro) => {
+      const copia = await caches.match(nome, { cacheName: nomeDasCopias });
+      if (!copia) throw erro;
+      return copia;
     }),
   );
 });

@@ -4,7 +4,7 @@
 // redraws at the new size.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, watch } from './support/browser.mjs';
+import { launch, newPage, untilInPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld, play } from './support/clock.mjs';
 import { compare, outlineMisses, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
@@ -55,7 +55,7 @@ function assertFits(seen, device) {
   assert.ok(seen.scroll[0] <= seen.scroll[1], `the page is ${seen.scroll[0]} wide in ${seen.scroll[1]}: it scrolls sideways`);
   const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
   assert.ok(inside(seen.canvas), `the canvas ${JSON.stringify(seen.canvas)} is not all in the ${width} x ${height} view`);
-  assert.equal(seen.controls.length, 7, 'the controls');
+  assert.equal(seen.controls.length, 8, 'the controls');
   for (const c of seen.controls) {
     assert.ok(inside(c), `${c.name}: ${JSON.stringify(c)} is not all in view`);
     assert.ok(c.width >= finger && c.height >= finger, `${c.name} is ${c.width} x ${c.height}`);
@@ -75,10 +75,14 @@ async function frameOn(device, steps, { turn, more = 0 } = {}) {
     await openHeld(page, server.url);
     let { frame, frames } = await play(page, steps);
     if (turn) {
-      // The browser tells the page of the turn before its next animation frame.
-      const told = page.evaluate(() => new Promise((resolve) => addEventListener('resize', resolve, { once: true })));
+      // The browser tells the page of the turn before its next animation frame. The listener
+      // is in place before the turn: one added alongside it could miss it.
+      await page.evaluate(() => {
+        window.__turned = false;
+        addEventListener('resize', () => (window.__turned = true), { once: true });
+      });
       await page.setViewport(turn);
-      await told;
+      await untilInPage(page, () => window.__turned, 'the page told of the turn');
       frame = await frameAt(page, frames + more);
     }
     const shown = await page.evaluate(layout);
