@@ -54,6 +54,9 @@ TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {
     ExpectEscEndsQuietly();
 }
 
+// Openbox keeps full screen itself and gives the window back as it was before Up: Down must
+// bring it back 700 x 500 where it opened all the same, once the user has moved and resized it,
+// which only the program's own move and resize do.
 TEST_F(GenericProgram, UpCoversTheScreenAndDownBringsTheWindowBackUnderOpenbox) {
     ASSERT_NO_FATAL_FAILURE(Start(kOpenbox));
     const Geometry screen = ScreenGeometry(display_);
@@ -76,6 +79,22 @@ TEST_F(GenericProgram, UpCoversTheScreenAndDownBringsTheWindowBackUnderOpenbox) 
                                   << ToString(opened_);
     EXPECT_FALSE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"));
     EXPECT_TRUE(Shows(After({}), Shown::kDiffuseWhite)) << "after Down";
+
+    // Moved and resized from outside, as a user does through the window manager, then Up and
+    // Down.
+    const Geometry elsewhere = {200, 150, 400, 300};
+    XMoveResizeWindow(display_, window_, elsewhere.x, elsewhere.y,
+                      static_cast<unsigned int>(elsewhere.width),
+                      static_cast<unsigned int>(elsewhere.height));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }))
+        << "the window was not changed from outside: " << ToString(Now());
+    ASSERT_TRUE(Focus(display_, window_));
+    PressKeys(display_, {XK_Up});
+    EXPECT_TRUE(Settles(screen)) << "after a move, a resize and Up: " << ToString(Now());
+    PressKeys(display_, {XK_Down});
+    EXPECT_TRUE(Settles(opened_)) << "after a move, a resize, Up and Down: " << ToString(Now())
+                                  << ", not " << ToString(opened_);
     ExpectEscEndsQuietly();
 }
 
