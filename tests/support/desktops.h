@@ -51,10 +51,6 @@ inline const Desktop kJwm =                {"Jwm",                      WmKind::
 inline const Desktop kJwmWithATopPanel =   {"JwmWithATopPanel",         WmKind::kJwm,                 true,  true,  true,  "_NET_WM_NAME",          true};
 // twm reads only the ICCCM name, as Latin-1.
 inline const Desktop kTwm =                {"Twm",                      WmKind::kTwm,                 false, false, false, "WM_NAME",               true};
-// twm set to open a window where its program asks (support/window_manager.h), as a program
-// that gives its place only as the program's own (PPosition) needs.
-inline const Desktop kTwmAsAsked =         {"TwmAtTheProgramsPosition", WmKind::kTwmAtTheProgramsPosition,
-                                                                                                  false, false, false, "WM_NAME",               true};
 inline const Desktop kFluxbox =            {"Fluxbox",                  WmKind::kFluxbox,             true,  false, false, nullptr,                 false};
 inline const Desktop kAwesome =            {"Awesome",                  WmKind::kAwesome,             true,  false, false, nullptr,                 false};
 inline const Desktop kFvwm =               {"Fvwm",                     WmKind::kFvwm,                true,  false, false, nullptr,                 false};
