@@ -10,16 +10,12 @@
 
 #include "app/camera.h"
 #include "platform/gl.h"
+#include "support/look.h"
 #include "support/test_window.h"
 
 namespace {
 
 const Rgb kBlack = {0, 0, 0};
-
-// (0.5, 0.3, 0.0) in 8 bits is (127.5, 76.5, 0): either rounding of the halves is right.
-bool IsBase(const Rgb &c) {
-    return std::abs(c.r - 127.5) < 1 && std::abs(c.g - 76.5) < 1 && c.b == 0;
-}
 
 struct Blob {
     long count = 0;

@@ -7,10 +7,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/desktops.h"
 #include "support/geometry.h"
 #include "support/image.h"
 #include "support/keys.h"
@@ -23,20 +23,16 @@
 
 namespace {
 
-class GenericProgram : public ProgramTest {
+// The generic build, started on a desktop of the tests' table.
+class GenericProgram : public DrivenProgram {
   protected:
-    // Starts the generic build and gives its window the keyboard, once it draws.
-    void Start() {
-        program_ = std::make_unique<Program>(Command{{ILUMINACAO_GENERIC_PATH}, {}});
-        window_ = ShownWindow(*program_);
-        ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(Focus(display_, window_));
-        CaptureLaterFrame(display_, window_, 1);
+    void Start(const Desktop &desktop) {
+        DrivenProgram::Start(desktop, {}, ILUMINACAO_GENERIC_PATH);
     }
 };
 
 TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start(kNoWm));
     EXPECT_EQ(Now(), (Geometry{0, 0, 700, 500})) << ToString(Now());
 
     const Image frame = CaptureLaterFrame(display_, window_, 1);
@@ -58,12 +54,14 @@ TEST_F(GenericProgram, OpensDrawsAndAnswersTheKeys) {
     ExpectEscEndsQuietly();
 }
 
+// Openbox keeps full screen itself and gives the window back as it was before Up: Down must
+// bring it back 700 x 500 where it opened all the same, once the user has moved and resized it,
+// which only the program's own move and resize do.
 TEST_F(GenericProgram, UpCoversTheScreenAndDownBringsTheWindowBackUnderOpenbox) {
-    window_manager_ = std::make_unique<WindowManager>(display_);
-    ASSERT_NO_FATAL_FAILURE(Start());
-    const Geometry opened = Now(), screen = ScreenGeometry(display_);
-    EXPECT_EQ(opened.width, 700);
-    EXPECT_EQ(opened.height, 500);
+    ASSERT_NO_FATAL_FAILURE(Start(kOpenbox));
+    const Geometry screen = ScreenGeometry(display_);
+    EXPECT_EQ(opened_.width, 700);
+    EXPECT_EQ(opened_.height, 500);
     EXPECT_TRUE(Shows(After({XK_d, XK_1}), Shown::kDiffuseWhite));
 
     PressKeys(display_, {XK_Up});
@@ -77,10 +75,26 @@ TEST_F(GenericProgram, UpCoversTheScreenAndDownBringsTheWindowBackUnderOpenbox) 
 
     // Out of full screen, 700 x 500 where it opened, the mode as it was.
     PressKeys(display_, {XK_Down});
-    EXPECT_TRUE(Settles(opened)) << "after Down: " << ToString(Now()) << ", not "
-                                 << ToString(opened);
+    EXPECT_TRUE(Settles(opened_)) << "after Down: " << ToString(Now()) << ", not "
+                                  << ToString(opened_);
     EXPECT_FALSE(HasState(display_, window_, "_NET_WM_STATE_FULLSCREEN"));
     EXPECT_TRUE(Shows(After({}), Shown::kDiffuseWhite)) << "after Down";
+
+    // Moved and resized from outside, as a user does through the window manager, then Up and
+    // Down.
+    const Geometry elsewhere = {200, 150, 400, 300};
+    XMoveResizeWindow(display_, window_, elsewhere.x, elsewhere.y,
+                      static_cast<unsigned int>(elsewhere.width),
+                      static_cast<unsigned int>(elsewhere.height));
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return Now().width == elsewhere.width; }))
+        << "the window was not changed from outside: " << ToString(Now());
+    ASSERT_TRUE(Focus(display_, window_));
+    PressKeys(display_, {XK_Up});
+    EXPECT_TRUE(Settles(screen)) << "after a move, a resize and Up: " << ToString(Now());
+    PressKeys(display_, {XK_Down});
+    EXPECT_TRUE(Settles(opened_)) << "after a move, a resize, Up and Down: " << ToString(Now())
+                                  << ", not " << ToString(opened_);
     ExpectEscEndsQuietly();
 }
 

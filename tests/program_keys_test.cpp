@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/desktops.h"
 #include "support/geometry.h"
 #include "support/image.h"
 #include "support/keys.h"
@@ -21,76 +20,13 @@
 #include "support/program.h"
 #include "support/program_test.h"
 #include "support/properties.h"
+#include "support/title.h"
 #include "support/top_level_windows.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
-
-// What the program runs under: a window manager or none, and a panel along the top or not.
-struct Desktop {
-    std::string name;
-    std::optional<WindowManagerKind> window_manager;
-    // It keeps full screen and closes windows on request (_NET_WM_STATE, _NET_CLOSE_WINDOW).
-    bool does_full_screen;
-    bool top_panel;
-    // The window manager places a new window below the panel, even when asked for (0, 0).
-    bool places_clear_of_the_panel;
-    // Where the title that it shows comes from: its own word for it (_NET_WM_VISIBLE_NAME), or
-    // the property it reads. With none, the name that any window manager can read.
-    const char *title_shown_from;
-    // Wine learns where it puts the Windows build's window (support/windows_build.h).
-    bool tells_wine_where_the_window_is;
-};
-
-void PrintTo(const Desktop &s, std::ostream *os) { *os << s.name; }
-
-using Wm = WindowManagerKind;
-// clang-format off
-//                             name                       window manager full   panel  clear  title shown from        wine
-const Desktop kNoWm =         {"NoWindowManager",         std::nullopt, false, false, false, "WM_NAME",               true};
-const Desktop kUnderOpenbox = {"UnderOpenbox",            Wm::kOpenbox, true,  false, false, "_NET_WM_VISIBLE_NAME",  true};
-const Desktop kUnderIcewm =   {"UnderIcewmWithATopPanel", Wm::kIcewm,   true,  true,  false, "_NET_WM_VISIBLE_NAME",  false};
-const Desktop kUnderJwm =     {"UnderJwmWithATopPanel",   Wm::kJwm,     true,  true,  true,  "_NET_WM_NAME",          true};
-// twm reads only the ICCCM name, as Latin-1.
-const Desktop kUnderTwm =     {"UnderTwm",                Wm::kTwm,     false, false, false, "WM_NAME",               true};
-// clang-format on
-
-std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
-
-class DrivenProgram : public ProgramTest {
-  protected:
-    void TearDown() override {
-        program_.reset();
-        panel_.reset();
-        ProgramTest::TearDown();
-    }
-
-    // Starts the program as set up, with the NAME=value entries given in its environment, and
-    // gives its window the keyboard.
-    void Start(const Desktop &desktop, const std::vector<std::string> &environment = {}) {
-        ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
-        if (desktop.window_manager) {
-            WindowManagerKind kind = *desktop.window_manager;
-            // Under stock twm the Windows build's window would wait for the user to place it
-            // with the pointer, while twm holds the X server (support/windows_build.h).
-            if (kind == Wm::kTwm && TestingTheWindowsBuild()) kind = Wm::kTwmAtTheProgramsPosition;
-            window_manager_ = std::make_unique<WindowManager>(display_, kind);
-        }
-        if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
-        program_ = std::make_unique<Program>(std::vector<std::string>{}, environment);
-        window_ = ShownWindow(*program_);
-        ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(Focus(display_, window_));
-        // Drawing, so past its start-up, as a user sees it before doing anything.
-        CaptureLaterFrame(display_, window_, 1);
-        opened_ = WindowGeometry(display_, window_);
-    }
-
-    std::unique_ptr<TopPanel> panel_;
-    Geometry opened_{};
-};
 
 struct KeyStep {
     std::string what;
@@ -143,11 +79,6 @@ TEST_F(DrivenProgram, DownBringsBackAWindowThatWasOffTheScreenAndTheKeysStillRea
     EXPECT_TRUE(Shows(After({XK_e}), Shown::kSpecular)) << "after Down, e";
     ExpectEscEndsQuietly();
 }
-
-// "Computação Gráfica - Exemplo de Iluminação" in UTF-8.
-const std::string kTitleUtf8 =
-    "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
-    "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
 
 class UnderEachDesktop : public DrivenProgram, public ::testing::WithParamInterface<Desktop> {
   protected:
@@ -311,8 +242,9 @@ TEST_P(UnderEachDesktop, ClosingTheWindowEndsTheProgramQuietly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnderEachDesktop,
-                         ::testing::Values(kNoWm, kUnderOpenbox, kUnderIcewm, kUnderJwm, kUnderTwm),
-                         DesktopName);
+                         ::testing::Values(kNoWm, kOpenbox, kIcewmWithATopPanel, kJwmWithATopPanel,
+                                           kTwm),
+                         UnderDesktopName);
 
 // Full screen put on or taken off through the window manager, as its key bindings, a task bar
 // or `wmctrl -b` do, behind the toolkit's back: Up still only enters full screen, Down still
@@ -356,6 +288,7 @@ TEST_P(UnderEachWindowManager, UpKeepsAFullScreenThatTheWindowManagerGave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, UnderEachWindowManager,
-                         ::testing::Values(kUnderOpenbox, kUnderIcewm, kUnderJwm), DesktopName);
+                         ::testing::Values(kOpenbox, kIcewmWithATopPanel, kJwmWithATopPanel),
+                         UnderDesktopName);
 
 }  // namespace

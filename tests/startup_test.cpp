@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,19 +12,16 @@
 #include "support/gl_format.h"
 #include "support/image.h"
 #include "support/locales.h"
+#include "support/look.h"
 #include "support/process.h"
 #include "support/program.h"
 #include "support/properties.h"
+#include "support/title.h"
 #include "support/top_level_windows.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
-
-// "Computação Gráfica - Exemplo de Iluminação" in UTF-8, as the title's text is compared.
-const std::string kTitle =
-    "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
-    "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
 
 struct TitleProperty {
     std::string name;
@@ -50,16 +46,16 @@ std::vector<TitleProperty> ExpectedTitle(const LocaleCase &c) {
     if (!TestingTheWindowsBuild()) {
         // The toolkit stores the title's Latin-1 bytes as a STRING, whatever the locale; the
         // program adds the UTF-8 ones that many window managers read instead.
-        return {{"WM_NAME", kTitle, "STRING"},
-                {"WM_ICON_NAME", kTitle, "STRING"},
-                {"_NET_WM_NAME", kTitle, "UTF8_STRING"},
-                {"_NET_WM_ICON_NAME", kTitle, "UTF8_STRING"}};
+        return {{"WM_NAME", kTitleUtf8, "STRING"},
+                {"WM_ICON_NAME", kTitleUtf8, "STRING"},
+                {"_NET_WM_NAME", kTitleUtf8, "UTF8_STRING"},
+                {"_NET_WM_ICON_NAME", kTitleUtf8, "UTF8_STRING"}};
     }
     // Wine gives _NET_WM_NAME in UTF-8 from the Windows title, right in every locale once the
     // program has given that title in UTF-16, and sets no _NET_WM_ICON_NAME.
     return {{"WM_NAME", c.windows_name, c.windows_type},
             {"WM_ICON_NAME", c.windows_name, c.windows_type},
-            {"_NET_WM_NAME", kTitle, "UTF8_STRING"},
+            {"_NET_WM_NAME", kTitleUtf8, "UTF8_STRING"},
             {"_NET_WM_ICON_NAME", "", ""}};
 }
 
@@ -120,21 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Wine writes the title in ASCII here, dropping the accents.
         LocaleCase{"C", "C", kAccentsDropped, "STRING"},
         // Windows' code page 1252 in both, whose ANSI title the toolkit reads right.
-        LocaleCase{"UsEnglishUtf8", "en_US.UTF-8", kTitle, "STRING"},
-        LocaleCase{"BrazilianLatin1", "pt_BR.ISO-8859-1", kTitle, "STRING"},
+        LocaleCase{"UsEnglishUtf8", "en_US.UTF-8", kTitleUtf8, "STRING"},
+        LocaleCase{"BrazilianLatin1", "pt_BR.ISO-8859-1", kTitleUtf8, "STRING"},
         // Code pages 1250 and 932, in which the toolkit's ANSI title reads wrong until the
         // program gives it in UTF-16.
-        LocaleCase{"PolishUtf8", "pl_PL.UTF-8", kTitle, "STRING"},
-        LocaleCase{"JapaneseUtf8", "ja_JP.UTF-8", kTitle, "STRING"},
+        LocaleCase{"PolishUtf8", "pl_PL.UTF-8", kTitleUtf8, "STRING"},
+        LocaleCase{"JapaneseUtf8", "ja_JP.UTF-8", kTitleUtf8, "STRING"},
         LocaleCase{"PolishLatin2", "pl_PL.ISO-8859-2", kWithoutTildes, "COMPOUND_TEXT"}),
     [](const ::testing::TestParamInfo<LocaleCase> &info) { return info.param.name; });
 
 class StartedProgram : public XServerTest {};
-
-// (0.5, 0.3, 0.0) in 8 bits is (127.5, 76.5, 0): either rounding of the halves is right.
-bool IsBase(const Rgb &c) {
-    return std::abs(c.r - 127.5) < 1 && std::abs(c.g - 76.5) < 1 && c.b == 0;
-}
 
 // From the moment it is shown, the window holds the black background and the flat cubes of
 // the ambient mode, nothing else: no picture of the toolkit's or the system's before the first

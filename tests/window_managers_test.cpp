@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/desktops.h"
 #include "support/geometry.h"
 #include "support/image.h"
 #include "support/keys.h"
@@ -28,22 +29,14 @@
 #include "support/program_test.h"
 #include "support/properties.h"
 #include "support/stand_in_window_manager.h"
+#include "support/title.h"
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 namespace {
 
-using Wm = WindowManagerKind;
 using Clock = std::chrono::steady_clock;
-
-// "Computação Gráfica - Exemplo de Iluminação" in UTF-8 and in Latin-1.
-const std::string kTitleUtf8 =
-    "Computa\xC3\xA7\xC3\xA3o Gr\xC3\xA1"
-    "fica - Exemplo de Ilumina\xC3\xA7\xC3\xA3o";
-const std::string kTitleLatin1 =
-    "Computa\xE7\xE3o Gr\xE1"
-    "fica - Exemplo de Ilumina\xE7\xE3o";
 
 // How long a window's place and state must stay as they are for the window manager to have
 // finished with it: far longer than any window manager here takes between its steps.
@@ -148,27 +141,6 @@ class ChangeWatcher {
     std::string changes_;
 };
 
-// What the program runs under.
-struct Desktop {
-    std::string name;
-    std::optional<WindowManagerKind> window_manager;
-    bool does_full_screen;  // it keeps _NET_WM_STATE_FULLSCREEN
-};
-
-void PrintTo(const Desktop &d, std::ostream *os) { *os << d.name; }
-
-// clang-format off
-const Desktop kNoWm =         {"NoWindowManager", std::nullopt,     false};
-const Desktop kOpenbox =      {"Openbox",         Wm::kOpenbox,     true};
-const Desktop kIcewm =        {"Icewm",           Wm::kIcewm,       true};
-const Desktop kJwm =          {"Jwm",             Wm::kJwm,         true};
-const Desktop kFluxbox =      {"Fluxbox",         Wm::kFluxbox,     true};
-const Desktop kAwesome =      {"Awesome",         Wm::kAwesome,     true};
-const Desktop kFvwm =         {"Fvwm",            Wm::kFvwm,        true};
-const Desktop kWindowMaker =  {"WindowMaker",     Wm::kWindowMaker, true};
-const Desktop kTwm =          {"Twm",             Wm::kTwm,         false};
-// clang-format on
-
 class UnderADesktop : public ProgramTest {
   protected:
     void SetUp() override {
@@ -256,8 +228,6 @@ INSTANTIATE_TEST_SUITE_P(, FreshLaunch,
 
 class UpOnAFullScreenWindow : public UnderADesktop,
                               public ::testing::WithParamInterface<Desktop> {};
-
-std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) { return info.param.name; }
 
 // Full screen given by the window manager (as its key binding or a pager gives it), or with
 // none, the window moved over the whole screen from outside; then Up. Every change is watched,

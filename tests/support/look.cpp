@@ -29,6 +29,10 @@ bool Within(double value, double low, double high) {
 
 }  // namespace
 
+bool IsBase(const Rgb &c) {
+    return std::abs(c.r - 127.5) < 1 && std::abs(c.g - 76.5) < 1 && c.b == 0;
+}
+
 std::string ToString(const Look &l) {
     std::ostringstream s;
     s << l.width << "x" << l.height << ": " << l.lit << " lit, " << l.off_base
@@ -49,7 +53,7 @@ Look LookAt(const Image &frame) {
             const Rgb &c = frame.at(x, y);
             if (c == Rgb{0, 0, 0}) continue;
             ++l.lit;
-            l.off_base += std::abs(c.r - 127.5) > 1 || std::abs(c.g - 76.5) > 1 || c.b != 0;
+            l.off_base += !IsBase(c);
             l.max_blue = std::max(l.max_blue, c.b);
             l.unsaturated_red += c.r < 255;
             shades.insert(c.r << 16 | c.g << 8 | c.b);

@@ -23,6 +23,10 @@ struct Look {
 std::string ToString(const Look &l);
 Look LookAt(const Image &frame);
 
+// Whether a pixel is the cubes' flat base colour, (0.5, 0.3, 0.0), which in 8 bits is
+// (127.5, 76.5, 0): either rounding of the halves is right.
+bool IsBase(const Rgb &c);
+
 // What a mode shows: flat silhouettes, or shading, with highlights or not, with the white ambient
 // or the dim one.
 enum class Shown { kFlat, kDiffuse, kSpecular, kDiffuseWhite, kSpecularWhite };

@@ -1,13 +1,16 @@
-// A fixture for tests of the real program on the private X server: the program, the window
-// manager it runs under if any, its window, and how it must end.
+// Fixtures for tests of the real program on the private X server: the program, the window
+// manager it runs under if any, its window, and how it must end; and the program started on a
+// desktop of the tests' table (support/desktops.h), as a user starts it there.
 #pragma once
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "support/desktops.h"
 #include "support/geometry.h"
 #include "support/image.h"
 #include "support/keys.h"
@@ -15,6 +18,7 @@
 #include "support/process.h"
 #include "support/program.h"
 #include "support/window_manager.h"
+#include "support/windows_build.h"
 #include "support/x_server_test.h"
 
 class ProgramTest : public XServerTest {
@@ -60,4 +64,42 @@ class ProgramTest : public XServerTest {
     std::unique_ptr<WindowManager> window_manager_;
     std::unique_ptr<Program> program_;
     Window window_ = 0;
+};
+
+class DrivenProgram : public ProgramTest {
+  protected:
+    void TearDown() override {
+        program_.reset();
+        panel_.reset();
+        ProgramTest::TearDown();
+    }
+
+    // Starts the desktop's window manager and panel, then the program, with the NAME=value
+    // entries given in its environment: the build under test, or the one at `build` (another
+    // platform's, say); and gives its window the keyboard.
+    void Start(const Desktop &desktop, const std::vector<std::string> &environment = {},
+               const char *build = nullptr) {
+        ASSERT_FALSE(WindowManagerRuns(display_)) << "these tests need a screen of their own";
+        if (desktop.window_manager) {
+            WindowManagerKind kind = *desktop.window_manager;
+            // Under stock twm the Windows build's window would wait for the user to place it
+            // with the pointer, while twm holds the X server (support/windows_build.h).
+            if (kind == WindowManagerKind::kTwm && TestingTheWindowsBuild() && !build) {
+                kind = WindowManagerKind::kTwmAtTheProgramsPosition;
+            }
+            window_manager_ = std::make_unique<WindowManager>(display_, kind);
+        }
+        if (desktop.top_panel) panel_ = std::make_unique<TopPanel>(display_);
+        program_ = build ? std::make_unique<Program>(Command{{build}, environment})
+                         : std::make_unique<Program>(std::vector<std::string>{}, environment);
+        window_ = ShownWindow(*program_);
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(Focus(display_, window_));
+        // Drawing, so past its start-up, as a user sees it before doing anything.
+        CaptureLaterFrame(display_, window_, 1);
+        opened_ = WindowGeometry(display_, window_);
+    }
+
+    std::unique_ptr<TopPanel> panel_;
+    Geometry opened_{};
 };

@@ -51,9 +51,6 @@ class NameTheTest : public ::testing::EmptyTestEventListener {
     std::unique_ptr<Step> step_;
 };
 
-// The watchdog fires this share of the way to the time limit, leaving the rest for it to say
-// where the test was and to end it, however loaded the machine.
-const double kWatchdogShare = 0.9;
 const char kTimeLimitFlag[] = "--time-limit=";
 
 PrivateXServer *server = nullptr;
@@ -89,7 +86,7 @@ int main(int argc, char **argv) {
     // Ended at the very last, after the toolkit's own clean-up at exit, which still talks to it.
     std::atexit(EndServer);
     server->UseInThisProcess();
-    if (time_limit > 0) StartWatchdog(kWatchdogShare * time_limit, server->Pid(), server->Name());
+    if (time_limit > 0) StartWatchdog(time_limit, server->Pid(), server->Name());
     SetTestXServer(server);
     return RUN_ALL_TESTS();
 }

@@ -54,14 +54,15 @@ Step::~Step() {
     }
 }
 
-void StartWatchdog(double seconds, pid_t x_server, const std::string &x_server_name) {
+void StartWatchdog(double time_limit, pid_t x_server, const std::string &x_server_name) {
     const Clock::time_point started = Clock::now();
     std::thread([=] {
-        std::this_thread::sleep_until(started + std::chrono::duration<double>(seconds));
+        std::this_thread::sleep_until(started +
+                                      std::chrono::duration<double>(kWatchdogShare * time_limit));
         {
             const std::lock_guard<std::mutex> hold(steps_lock);
-            std::fprintf(stderr, "\nWatchdog: the test has run %.0f s, near its time limit; ",
-                         SecondsSince(started));
+            std::fprintf(stderr, "\nWatchdog: the test has run %.2f s of its time limit of %g s; ",
+                         SecondsSince(started), time_limit);
             std::fprintf(stderr, Steps().empty() ? "no step of the test support is under way.\n"
                                                  : "it is in:\n");
             for (const Under &u : Steps()) {

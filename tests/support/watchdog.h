@@ -18,7 +18,13 @@ class Step {
     Step &operator=(const Step &) = delete;
 };
 
-// Starts a thread that, `seconds` from now, prints the steps under way, ends the X server (the
-// process `x_server`, called `x_server_name`) so that whatever waits in an X call gets the
-// connection's end, and ends this process with status 1 if that has not ended it already.
-void StartWatchdog(double seconds, pid_t x_server, const std::string &x_server_name);
+// The watchdog fires this share of the way to the time limit, leaving the rest for it to say
+// where the test was and to end it, however loaded the machine.
+const double kWatchdogShare = 0.9;
+
+// Starts a thread that, kWatchdogShare of `time_limit` seconds from now, prints how long the
+// test has run and the steps under way, ends the X server (the process `x_server`, called
+// `x_server_name`) so that whatever waits in an X call gets the connection's end, and ends this
+// process with status 1 if that has not ended it already. The tests' main starts it with the
+// time limit that CTest passes.
+void StartWatchdog(double time_limit, pid_t x_server, const std::string &x_server_name);
