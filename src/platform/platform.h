@@ -7,6 +7,11 @@
 // web.cpp, and generic.cpp for any other GLUT (macOS's, say). cmake/Platform.cmake picks it.
 #pragma once
 
+// Call once, before the toolkit connects to the window system: should the connection be lost,
+// the program ends at once, with one line that says so and status 1. The platform's own file
+// offers it: only X11's does anything, the others leave a lost connection to the toolkit.
+void PreparaAPerdaDaConexao();
+
 // Call once, right after the toolkit has created the window, with the title given to it
 // (Latin-1) and the position and size that were asked for.
 void PreparaAJanela(const char *tituloLatin1, int x, int y, int largura, int altura);

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -80,6 +81,8 @@ LRESULT CALLBACK ObservaAteAparecer(HWND h, UINT mensagem, WPARAM w, LPARAM l) {
 }
 
 }  // namespace
+
+void PreparaAPerdaDaConexao() {}
 
 void PreparaNoSistema(const char *tituloLatin1) {
     xAbertura = janelaPedida.x;

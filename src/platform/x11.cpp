@@ -40,12 +40,19 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -439,7 +446,44 @@ bool CumpreJanelaInicial(const Janela &j, const Gerente &g, const Vista &v, bool
     return true;
 }
 
+// A toolkit that ends of a fault of its own ("Unable to create OpenGL 1.0 context", as when the
+// connection breaks inside a GL call that does not tell Xlib) has said why in its line: its
+// clean-up at exit may then meet the lost connection, which adds nothing to that line. The
+// toolkit's line is written as the toolkit writes it.
+bool oToolkitEncerra = false;
+
+void EncerraComoOToolkit(const char *formato, va_list argumentos) {
+    std::fprintf(stderr, "freeglut (%s): ", program_invocation_name);
+    std::vfprintf(stderr, formato, argumentos);
+    std::fputc('\n', stderr);
+    oToolkitEncerra = true;
+    std::exit(1);
+}
+
+// A lost connection to the X server: Xlib's own handler prints its lines and calls exit(), whose
+// clean-up (the toolkit's, at exit) then waits without end on a lock that the GL library holds
+// when the connection breaks inside one of its calls, as while the window is created. Said in one
+// line, and ended at once with no clean-up: there is nothing left on the server to clean.
+int PerdeAConexao(Display *conexao) {
+    if (oToolkitEncerra) _exit(1);
+    const char inicio[] = "iluminacao: lost the connection to the display ";
+    const char *const nome = DisplayString(conexao);
+    std::size_t tamanho = 0;
+    while (nome[tamanho] != '\0') ++tamanho;
+    char fimDeLinha[] = "\n";
+    const iovec partes[] = {{const_cast<char *>(inicio), sizeof inicio - 1},
+                            {const_cast<char *>(nome), tamanho},
+                            {fimDeLinha, 1}};
+    if (writev(STDERR_FILENO, partes, 3) < 0) _exit(1);
+    _exit(1);
+}
+
 }  // namespace
+
+void PreparaAPerdaDaConexao() {
+    XSetIOErrorHandler(PerdeAConexao);
+    glutInitErrorFunc(EncerraComoOToolkit);
+}
 
 void PreparaNoSistema(const char *tituloLatin1) {
     observacao.x = janelaPedida.x;
