@@ -49,8 +49,9 @@ Window OnlyWindow(Display *display) {
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         return 0;
     }
+    if (children == nullptr) return 0;
     const Window window = count > 0 ? children[0] : 0;
-    if (children != nullptr) XFree(children);
+    XFree(children);
     return window;
 }
 

@@ -115,9 +115,10 @@ PrivateXServer::PrivateXServer(const std::string &screen)
         // How it failed, besides what it printed: its log lists every number it passed over as
         // taken ("server already running"), which alone says nothing of why it did not start.
         bool reaped = false;
-        const std::string how =
-            closed ? HowItEnded(pid_, &reaped)
-                   : "took no connections within " + std::to_string(int(kPatienceSeconds)) + " s";
+        const std::string how = closed
+                                    ? HowItEnded(pid_, &reaped)
+                                    : "took no connections within " +
+                                          std::to_string(static_cast<int>(kPatienceSeconds)) + " s";
         if (!reaped) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
