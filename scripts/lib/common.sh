@@ -426,10 +426,12 @@ start_xserver() {
     xserver_pid=$!
     # Two lines, the display and the authority file, each in one read with the whole time
     # allowed (short reads in a loop can lose the end of a line); the pipe's end, at once, if
-    # the server could not start (its messages are above).
-    local display='' authority=''
-    if IFS= read -r -t 30 display <&"$xserver_told"; then
-        IFS= read -r -t 5 authority <&"$xserver_told" || true
+    # the server could not start (its messages are above). with-x-server gives Xvfb 120 s, a
+    # bound against a hang only, and then ends, closing the pipe: this read's bound is that and
+    # a margin for with-x-server's own steps, so that only a hang of with-x-server itself meets it.
+    local display='' authority='' seconds=$((120 + 30))
+    if IFS= read -r -t "$seconds" display <&"$xserver_told"; then
+        IFS= read -r -t "$seconds" authority <&"$xserver_told" || true
     fi
     exec {xserver_told}<&-
     if [ -z "$display" ] || [ -z "$authority" ]; then

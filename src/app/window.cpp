@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 void AbreAJanela(int *argc, char **argv, const char *tituloLatin1, int largura, int altura) {
+    PreparaAPerdaDaConexao();
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(JanelaX, JanelaY);

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/window_system.h"
 
+void PreparaAPerdaDaConexao() {}
 void PreparaAntesDaJanela() {}
 
 void PreparaNoSistema(const char *) {}

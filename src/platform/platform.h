@@ -4,9 +4,14 @@
 //
 // requests.cpp offers PreparaAJanela and the requests for every platform, and keeps the window
 // as start-up asked for it; one file a platform does the window system's part (window_system.h)
-// and PreparaAntesDaJanela: x11.cpp, win32.cpp, web.cpp, and generic.cpp for any other GLUT
-// (macOS's, say). cmake/Platform.cmake picks it.
+// with PreparaAPerdaDaConexao and PreparaAntesDaJanela: x11.cpp, win32.cpp, web.cpp, and
+// generic.cpp for any other GLUT (macOS's, say). cmake/Platform.cmake picks it.
 #pragma once
+
+// Call once, before the toolkit connects to the window system: should the connection be lost,
+// the program ends at once, with one line that says so and status 1. The platform's own file
+// offers it: only X11's does anything, the others leave a lost connection to the toolkit.
+void PreparaAPerdaDaConexao();
 
 // Call once, after the toolkit is set up and before it creates the window: what the platform
 // asks of the window system while no window waits for the answer (on X, the atoms it uses,

@@ -36,6 +36,7 @@ bool EstaEmTelaCheia() {
 
 }  // namespace
 
+void PreparaAPerdaDaConexao() {}
 void PreparaAntesDaJanela() {}
 
 void PreparaNoSistema(const char *) {}

@@ -96,6 +96,7 @@ LRESULT CALLBACK ObservaAteAparecer(HWND h, UINT mensagem, WPARAM w, LPARAM l) {
 
 }  // namespace
 
+void PreparaAPerdaDaConexao() {}
 void PreparaAntesDaJanela() {}
 
 void PreparaNoSistema(const char *tituloLatin1) {

@@ -40,9 +40,15 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "platform/glut.h"
@@ -156,16 +162,19 @@ struct Descida {
 //   AgendaAObservacao and the timer steps it sets;
 // - descida: Down's waits, changed by CumpreJanelaInicial alone;
 // - erroDeX: cleared by DesvioNoAncestral as it reads the frame, and set by AnotaErro, the
-//   error handler it puts in place meanwhile.
+//   error handler it puts in place meanwhile;
+// - glutEncerra: set by EncerraComoOGlut once the toolkit has said why it ends, so that
+//   PerdeAConexao then adds nothing.
 // What the window and the window manager are is read afresh each step, never kept.
 struct Plataforma {
     Atom atomos[QuantosAtomos];
     Observacao observacao;
     Descida descida;
     bool erroDeX;
+    bool glutEncerra;
 };
 Plataforma plataforma = {
-    {}, {Fase::Antes, false, {}, {}, {false, 0, 0}, 0, 0}, {{}, false, false, {}}, false};
+    {}, {Fase::Antes, false, {}, {}, {false, 0, 0}, 0, 0}, {{}, false, false, {}}, false, false};
 
 struct Janela {
     Display *conexao;
@@ -484,7 +493,42 @@ void InternaOsAtomos(Display *conexao) {
                  plataforma.atomos);
 }
 
+// A toolkit that ends of a fault of its own ("Unable to create OpenGL 1.0 context", as when the
+// connection breaks inside a GL call that does not tell Xlib) has said why in its line: its
+// clean-up at exit may then meet the lost connection, which adds nothing to that line. The
+// toolkit's line is written as the toolkit writes it.
+void EncerraComoOGlut(const char *formato, va_list argumentos) {
+    std::fprintf(stderr, "freeglut (%s): ", program_invocation_name);
+    std::vfprintf(stderr, formato, argumentos);
+    std::fputc('\n', stderr);
+    plataforma.glutEncerra = true;
+    std::exit(1);
+}
+
+// A lost connection to the X server: Xlib's own handler prints its lines and calls exit(), whose
+// clean-up (the toolkit's, at exit) then waits without end on a lock that the GL library holds
+// when the connection breaks inside one of its calls, as while the window is created. Said in one
+// line, and ended at once with no clean-up: there is nothing left on the server to clean.
+int PerdeAConexao(Display *conexao) {
+    if (plataforma.glutEncerra) _exit(1);
+    const char inicio[] = "iluminacao: lost the connection to the display ";
+    const char *const nome = DisplayString(conexao);
+    std::size_t tamanho = 0;
+    while (nome[tamanho] != '\0') ++tamanho;
+    char fimDeLinha[] = "\n";
+    const iovec partes[] = {{const_cast<char *>(inicio), sizeof inicio - 1},
+                            {const_cast<char *>(nome), tamanho},
+                            {fimDeLinha, 1}};
+    if (writev(STDERR_FILENO, partes, 3) < 0) _exit(1);
+    _exit(1);
+}
+
 }  // namespace
+
+void PreparaAPerdaDaConexao() {
+    XSetIOErrorHandler(PerdeAConexao);
+    glutInitErrorFunc(EncerraComoOGlut);
+}
 
 void PreparaAntesDaJanela() {
     if (&fgDisplay != nullptr && fgDisplay.conexao != nullptr) InternaOsAtomos(fgDisplay.conexao);

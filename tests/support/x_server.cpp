@@ -48,6 +48,20 @@ void WriteAuthority(const std::string &path) {
     if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
+// Xvfb, having closed the pipe before it took connections, has ended or is ending: how, if it
+// has within the patience of the tests; *reaped says whether it is gone.
+std::string HowItEnded(pid_t pid, bool *reaped) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + EndTimeout;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return "closed its pipe but did not end";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    *reaped = true;
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "ended with status " + std::to_string(WEXITSTATUS(status));
+}
+
 const PrivateXServer *test_server = nullptr;
 
 int IgnoreXError(Display *display, XErrorEvent *error) {
@@ -68,6 +82,9 @@ PrivateXServer::PrivateXServer(const std::string &screen)
     const std::string log = directory_ + "/Xvfb.log";
     try {
         // -displayfd: the server picks a free number and writes it once it takes connections.
+        // No two servers can pick one number: it takes the first whose abstract socket
+        // (@/tmp/.X11-unix/XN) it can bind, which the kernel gives to one process only, and
+        // passes over each one taken ("server already running" in its log).
         // -noreset: the server would reset when its last client goes, as between two programs
         // that a test starts, and its windows' state with it.
         pid_ = Spawn({"Xvfb", "-displayfd", "3", "-auth", authority_, "-nolisten", "tcp",
@@ -83,23 +100,32 @@ PrivateXServer::PrivateXServer(const std::string &screen)
 
     // The number, up to the end of its line; the pipe closes early if the server fails.
     std::string number;
-    bool complete = false;
+    bool complete = false, closed = false;
     const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-    while (!complete && std::chrono::steady_clock::now() < deadline) {
+    while (!complete && !closed && std::chrono::steady_clock::now() < deadline) {
         pollfd p{ready[0], POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
         char c = 0;
-        if (read(ready[0], &c, 1) != 1) break;
-        complete = c == '\n';
-        if (!complete) number += c;
+        closed = read(ready[0], &c, 1) != 1;
+        complete = !closed && c == '\n';
+        if (!complete && !closed) number += c;
     }
     close(ready[0]);
     if (!complete || number.empty()) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        // How it failed, besides what it printed: its log lists every number it passed over as
+        // taken ("server already running"), which alone says nothing of why it did not start.
+        bool reaped = false;
+        const std::string how = closed
+                                    ? HowItEnded(pid_, &reaped)
+                                    : "took no connections within " +
+                                          std::to_string(static_cast<int>(kPatienceSeconds)) + " s";
+        if (!reaped) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
         const std::string output = ReadFile(log);
         std::filesystem::remove_all(directory_);
-        throw std::runtime_error("Xvfb did not start: " + output);
+        throw std::runtime_error("Xvfb did not start (" + how + "): " + output);
     }
     name_ = ":" + number;
 }
