@@ -22,6 +22,8 @@
 //    is now shrunk into it, keeping its proportions, as a window manager fits a window to a
 //    small screen; the page's resize (a turn of the device) resizes it again, in the next step,
 //    and the reshape callback is told each new size.
+//  - A resize of the page while index.wasm loads (a turn of the device) took a step of the loop
+//    before the program had started, which ended it. The loop's steps now wait for the loop.
 //  - GLUT takes every key that it hands over from the browser, Tab and Enter too, wherever the
 //    focus is: the page could be used only through the canvas. Tab now also moves the focus,
 //    and Enter and Space also press the focused button, while still reaching the program.
@@ -39,6 +41,7 @@ mergeInto(LibraryManager.library, {
                      'glutPostRedisplay'],
   $ConsertosDoGlut__postset: 'ConsertosDoGlut.instala();',
   $ConsertosDoGlut: {
+    noLaco: false,  // glutMainLoop has run: the program is ready for its loop's steps
     passoPedido: false,  // an animation frame is asked for, for the loop's next step
     redesenhoPedido: false,  // glutPostRedisplay since the last step
     quadrosDesenhados: 0,  // glutSwapBuffers calls: one for each frame drawn
@@ -55,8 +58,11 @@ mergeInto(LibraryManager.library, {
     },
 
     // The loop's next step, in the browser's next animation frame; once, however often asked.
+    // None before the loop has started: while index.wasm loads, a step (asked for by a resize
+    // of the page) would find nothing keeping the program alive and end it, and the program
+    // has no window yet to fit. What was asked for meanwhile waits for the loop's first step.
     pedePasso: function() {
-      if (ConsertosDoGlut.passoPedido || !ConsertosDoGlut.rodando()) return;
+      if (!ConsertosDoGlut.noLaco || ConsertosDoGlut.passoPedido || !ConsertosDoGlut.rodando()) return;
       ConsertosDoGlut.passoPedido = true;
       requestAnimationFrame(ConsertosDoGlut.passo);
     },
@@ -264,6 +270,8 @@ mergeInto(LibraryManager.library, {
   glutMainLoop: function() {
     var canvas = Module['canvas'];
     {{{ runtimeKeepalivePush() }}}
+    ConsertosDoGlut.noLaco = true;
+    ConsertosDoGlut.pedePasso();  // for the idle callback, which main gave before the loop
     _glutReshapeWindow(ConsertosDoGlut.tamanhoPedido[0] || canvas.width, ConsertosDoGlut.tamanhoPedido[1] || canvas.height);
     throw 'unwind';
   },

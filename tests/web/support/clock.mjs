@@ -42,6 +42,18 @@ const script = () => {
       }
       return frames;
     },
+    // Runs the callbacks held now, as the browser runs them in its next animation frame: not
+    // those that they ask for.
+    runFrame() {
+      for (const callback of queue.splice(0)) {
+        try {
+          callback();
+        } catch (e) {
+          reportError(e);
+        }
+      }
+      return frames;
+    },
     // The canvas's pixels as RGB, top row first, read in the task that drew them, before the
     // browser shows them (and may clear the drawing buffer).
     pixels() {
