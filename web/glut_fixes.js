@@ -24,6 +24,7 @@
 //    and the reshape callback is told each new size.
 //  - A resize of the page while index.wasm loads (a turn of the device) took a step of the loop
 //    before the program had started, which ended it. The loop's steps now wait for the loop.
+//  - The page can pause the loop (AlternaAPausa, src/platform/web.cpp): no idle callback then.
 //  - GLUT takes every key that it hands over from the browser, Tab and Enter too, wherever the
 //    focus is: the page could be used only through the canvas. Tab now also moves the focus,
 //    and Enter and Space also press the focused button, while still reaching the program.
@@ -42,6 +43,7 @@ mergeInto(LibraryManager.library, {
   $ConsertosDoGlut__postset: 'ConsertosDoGlut.instala();',
   $ConsertosDoGlut: {
     noLaco: false,  // glutMainLoop has run: the program is ready for its loop's steps
+    parado: false,  // the page's pause (AlternaAPausa, src/platform/web.cpp): no idle callback
     passoPedido: false,  // an animation frame is asked for, for the loop's next step
     redesenhoPedido: false,  // glutPostRedisplay since the last step
     quadrosDesenhados: 0,  // glutSwapBuffers calls: one for each frame drawn
@@ -84,12 +86,12 @@ mergeInto(LibraryManager.library, {
         }
         var redesenho = ConsertosDoGlut.redesenhoPedido, quadros = ConsertosDoGlut.quadrosDesenhados;
         ConsertosDoGlut.redesenhoPedido = false;
-        if (GLUT.idleFunc) {{{ makeDynCall('v', 'GLUT.idleFunc') }}}();
+        if (GLUT.idleFunc && !ConsertosDoGlut.parado) {{{ makeDynCall('v', 'GLUT.idleFunc') }}}();
         if (redesenho && ConsertosDoGlut.quadrosDesenhados == quadros && GLUT.displayFunc) {
           {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
         }
       });
-      if (GLUT.idleFunc || ConsertosDoGlut.redesenhoPedido) ConsertosDoGlut.pedePasso();
+      if ((GLUT.idleFunc && !ConsertosDoGlut.parado) || ConsertosDoGlut.redesenhoPedido) ConsertosDoGlut.pedePasso();
     },
 
     // The canvas at a size in CSS pixels: its drawing buffer in device pixels, and the reshape
@@ -260,6 +262,15 @@ mergeInto(LibraryManager.library, {
   glutPostRedisplay: function() {
     ConsertosDoGlut.redesenhoPedido = true;
     ConsertosDoGlut.pedePasso();
+  },
+
+  // The page's pause, from src/platform/web.cpp: while it holds, the loop takes no step for the
+  // idle callback, so no frame is drawn, as in a hidden tab; a posted redisplay (the window
+  // resized, whose canvas is then cleared) still draws one. Then the loop goes on.
+  ParaOLacoDoGlut__deps: ['$ConsertosDoGlut'],
+  ParaOLacoDoGlut: function(parado) {
+    ConsertosDoGlut.parado = !!parado;
+    if (!parado) ConsertosDoGlut.pedePasso();
   },
 
   glutSwapBuffers__deps: ['$ConsertosDoGlut'],

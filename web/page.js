@@ -25,7 +25,8 @@ var Mensagens = {
     janela: 'Dois cubos laranja que giram sobre fundo preto, na iluminação escolhida',
     teclas: 'Teclas do programa',
     botoes: { a: 'Ambiente', d: 'Difusa', e: 'Especular', 1: 'Ambiente branca',
-              ArrowUp: 'Tela cheia', ArrowDown: 'Janela', Escape: 'Terminar' },
+              ArrowUp: 'Tela cheia', ArrowDown: 'Janela', Escape: 'Terminar',
+              pausa: 'Pausa' },
     modos: ['ambiente', 'difusa', 'especular'],
     modo: 'Iluminação $1.',
     modoBranco: 'Iluminação $1, com a luz ambiente branca.',
@@ -43,7 +44,7 @@ var Mensagens = {
     janela: 'Two orange cubes spinning on black, in the chosen lighting',
     teclas: 'The program\'s keys',
     botoes: { a: 'Ambient', d: 'Diffuse', e: 'Specular', 1: 'White ambient',
-              ArrowUp: 'Full screen', ArrowDown: 'Window', Escape: 'End' },
+              ArrowUp: 'Full screen', ArrowDown: 'Window', Escape: 'End', pausa: 'Pause' },
     modos: ['ambient', 'diffuse', 'specular'],
     modo: 'Lighting: $1.',
     modoBranco: 'Lighting: $1, with the white ambient light.',
@@ -55,7 +56,7 @@ function linguaDoLeitor() {
   var preferidas = navigator.languages || [navigator.language || ''];
   for (var i = 0; i < preferidas.length; i++) {
     var lingua = String(preferidas[i]).toLowerCase().split('-')[0];
-    if (Mensagens.hasOwnProperty(lingua)) return lingua;
+    if (Object.prototype.hasOwnProperty.call(Mensagens, lingua)) return lingua;
   }
   return 'en';
 }
@@ -96,6 +97,7 @@ var Module = {
     if (!terminado) canvas.focus();
   },
   onRuntimeInitialized: function () {
+    if (pararAoComecar) Module._AlternaAPausa();
     mostraModo();
     ofereceUsoSemRede();
   },
@@ -107,8 +109,14 @@ canvas.setAttribute('aria-label', Mensagens[lingua].janela);
 controles.setAttribute('aria-label', Mensagens[lingua].teclas);
 var botoes = controles.querySelectorAll('button');
 botoes.forEach(function (botao) {
-  botao.firstChild.nodeValue = Mensagens[lingua].botoes[botao.dataset.tecla] + ' ';
+  botao.firstChild.nodeValue = Mensagens[lingua].botoes[botao.dataset.tecla || botao.dataset.acao] + ' ';
 });
+var pausa = controles.querySelector('[data-acao="pausa"]');
+
+// The spin stopped from the start for a reader who asks the system for less motion; the Pausa
+// control pressed before the program has started counts too, once it starts.
+var pararAoComecar = !!(window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches);
+pausa.setAttribute('aria-pressed', String(pararAoComecar));
 controles.hidden = false;
 
 // Each control's key, as the browser describes it to GLUT's key handler.
@@ -122,12 +130,32 @@ var Teclas = {
   Escape: { key: 'Escape', code: 'Escape', keyCode: 27 },
 };
 
+// After a tap or a click the focus goes to the canvas, as before the control was touched, so
+// that Enter and Space typed next reach the program alone and do not press the control again.
+// A press from the keyboard (Enter or Space, a click of no pointer: detail 0) leaves the focus
+// on the control, and Tab goes on from there. The keys reach the program either way.
+function paraOCanvas(evento) {
+  if (evento.detail !== 0) canvas.focus();
+}
+
 // A control presses its key on the canvas, as the keyboard would with the canvas focused: the
 // program's key callbacks decide what it does. The keys then go on to the canvas.
 controles.addEventListener('click', function (evento) {
   var botao = evento.target.closest('button');
   if (!botao || terminado) return;
-  canvas.focus();
+  if (botao === pausa) {
+    // The page's own control, with no key: the program stops its spin, or lets it go on.
+    if (Module._Parado === undefined || !Module.HEAP32) {
+      pararAoComecar = !pararAoComecar;
+      pausa.setAttribute('aria-pressed', String(pararAoComecar));
+    } else {
+      Module._AlternaAPausa();
+      mostraModo();
+    }
+    paraOCanvas(evento);
+    return;
+  }
+  paraOCanvas(evento);
   var tecla = Teclas[botao.dataset.tecla];
   ['keydown', 'keyup'].forEach(function (tipo) {
     canvas.dispatchEvent(new KeyboardEvent(tipo, {
@@ -138,12 +166,13 @@ controles.addEventListener('click', function (evento) {
 
 // The mode and the white ambient as the program has them (its globals ModoDeIluminacao and
 // LuzAmbEhMax, read after each key has reached it): the pressed controls, and a word to a
-// screen reader when they change.
+// screen reader when they change. The pause too (Parado), for its control.
 var visto = null;
 function mostraModo() {
   if (!Module.HEAP32 || Module._ModoDeIluminacao === undefined) return;
   var agora = Module.HEAP32[Module._ModoDeIluminacao >> 2];
   var branca = Module.HEAP32[Module._LuzAmbEhMax >> 2] !== 0;
+  pausa.setAttribute('aria-pressed', String(Module.HEAP32[Module._Parado >> 2] !== 0));
   botoes.forEach(function (botao) {
     var i = ['a', 'd', 'e'].indexOf(botao.dataset.tecla);
     if (i >= 0) botao.setAttribute('aria-pressed', String(i === agora));

@@ -147,12 +147,12 @@ const names = {
   pt: {
     canvas: 'Dois cubos laranja que giram sobre fundo preto, na iluminação escolhida',
     group: 'Teclas do programa',
-    buttons: ['Ambiente a', 'Difusa d', 'Especular e', 'Ambiente branca 1', 'Tela cheia ↑', 'Janela ↓', 'Terminar Esc'],
+    buttons: ['Ambiente a', 'Difusa d', 'Especular e', 'Ambiente branca 1', 'Tela cheia ↑', 'Janela ↓', 'Pausa', 'Terminar Esc'],
   },
   en: {
     canvas: 'Two orange cubes spinning on black, in the chosen lighting',
     group: 'The program\'s keys',
-    buttons: ['Ambient a', 'Diffuse d', 'Specular e', 'White ambient 1', 'Full screen ↑', 'Window ↓', 'End Esc'],
+    buttons: ['Ambient a', 'Diffuse d', 'Specular e', 'White ambient 1', 'Full screen ↑', 'Window ↓', 'Pause', 'End Esc'],
   },
 };
 
@@ -180,7 +180,7 @@ describe('a screen reader hears', { concurrency: true }, () => {
         assert.deepEqual(buttons.map((n) => n.name), names[lang].buttons, 'the controls');
         assert.deepEqual(
           buttons.map((n) => n.pressed ?? null),
-          [false, true, false, false, null, null, null],
+          [false, true, false, false, null, null, false, null],
           'the controls pressed: diffuse',
         );
         const told = nodes.filter((n) => n.role === 'status' && n.live === 'polite').map((n) => n.name);

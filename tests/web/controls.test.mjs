@@ -1,7 +1,8 @@
 // The controls on a phone: tapping each one does what its key does (the same frame), the mode's
 // and the white ambient's controls show as the program has them, and a screen reader is told the
 // mode in the reader's language; from the keyboard, Tab reaches them and Enter or Space presses
-// them. The focus goes back to the canvas, which keeps the keys.
+// them. After a tap the focus goes back to the canvas, which keeps the keys; after a press from
+// the keyboard it stays on the control, so that Tab goes on from there.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, newPage, untilInPage, watch } from './support/browser.mjs';
@@ -30,13 +31,14 @@ const taps = [
     pressed: ['d'],
     said: { pt: /^Iluminação difusa\.$/, en: /^Lighting: diffuse\.$/ },
   },
-  // From the keyboard: Tab from the canvas to the third control (e), Enter presses it; Space
-  // presses the fourth (1).
+  // From the keyboard: Tab from the canvas to the third control (e), Enter presses it; one more
+  // Tab reaches the fourth (1), which Space presses, and the focus stays there.
   {
     name: 'the keyboard: Tab to e and Enter, Tab to 1 and Space',
-    steps: [10, 'Tab', 'Tab', 'Tab', 'Enter', 1, 'Tab', 'Tab', 'Tab', 'Tab', 'Space', 1],
+    steps: [10, 'Tab', 'Tab', 'Tab', 'Enter', 1, 'Tab', 'Space', 1],
     keys: [10, 'e', 1, '1', 1],
     pressed: ['e', '1'],
+    focus: '1',
     said: { pt: /^Iluminação especular, com a luz ambiente branca\.$/, en: /^Lighting: specular, with the white ambient light\.$/ },
   },
 ];
@@ -61,7 +63,7 @@ after(async () => {
 const controls = () => ({
   pressed: [...document.querySelectorAll('#controles button[aria-pressed="true"]')].map((b) => b.dataset.tecla),
   said: document.getElementById('modo').textContent,
-  focused: document.activeElement === canvas,
+  focused: document.activeElement === canvas ? 'canvas' : document.activeElement.dataset.tecla,
 });
 
 // Runs the steps on a phone's page, and returns the last frame and what the controls show.
@@ -87,7 +89,7 @@ async function run(lang, steps) {
 }
 
 describe('each control does what its key does', { concurrency: true }, () => {
-  for (const { name, steps, keys, pressed, said } of taps) {
+  for (const { name, steps, keys, pressed, said, focus = 'canvas' } of taps) {
     for (const { languages, lang } of readers) {
       test(`${name} (${languages})`, async () => {
         const byKey = keys ?? steps.map((s) => (typeof s === 'string' && s.startsWith('tap:') ? s.slice(4) : s));
@@ -97,7 +99,7 @@ describe('each control does what its key does', { concurrency: true }, () => {
         assert.equal(differ, 0, 'bytes of the frame differ from the one after the key');
         assert.deepEqual(tapped.pressed.sort(), [...pressed].sort(), 'the controls shown as pressed');
         assert.match(tapped.said, said[lang], 'what a screen reader is told');
-        assert.ok(tapped.focused, 'the canvas has the focus again');
+        assert.equal(tapped.focused, focus, 'where the focus is');
         // The keys themselves show the same.
         assert.deepEqual([typed.pressed.sort(), typed.said], [tapped.pressed, tapped.said], 'after the keys');
       });

@@ -57,7 +57,7 @@ function assertFits(seen, device) {
   assert.ok(seen.scroll[0] <= seen.scroll[1], `the page is ${seen.scroll[0]} wide in ${seen.scroll[1]}: it scrolls sideways`);
   const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= width && b.bottom <= height;
   assert.ok(inside(seen.canvas), `the canvas ${JSON.stringify(seen.canvas)} is not all in the ${width} x ${height} view`);
-  assert.equal(seen.controls.length, 7, 'the controls');
+  assert.equal(seen.controls.length, 8, 'the controls');
   for (const c of seen.controls) {
     assert.ok(inside(c), `${c.name}: ${JSON.stringify(c)} is not all in view`);
     assert.ok(c.width >= finger && c.height >= finger, `${c.name} is ${c.width} x ${c.height}`);

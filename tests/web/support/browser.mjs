@@ -35,7 +35,9 @@ export function findChromium() {
       try {
         accessSync(path, constants.X_OK);
         return path;
-      } catch {}
+      } catch {
+        // not there, or not runnable: the next
+      }
     }
   }
   throw new Error(`no Chromium on PATH (looked for ${names.join(', ')}): scripts/web installs it`);

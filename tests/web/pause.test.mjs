@@ -1,0 +1,150 @@
+// The page's Pausa control: it stops the spin, with no frame drawn, as in a hidden tab, and
+// lets it go on from the angle where it stopped; its pressed state is the program's. A reader
+// whose system asks for less motion (prefers-reduced-motion) gets the cubes still from the
+// first frame, the control pressed.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, newPage, untilInPage, watch } from './support/browser.mjs';
+import { frameAt, openHeld, openRunning } from './support/clock.mjs';
+import { compare, outlineMisses, tolerance } from './support/compare.mjs';
+import { desktopFrame } from './support/desktop.mjs';
+import { desktopTool, site } from './support/paths.mjs';
+import { serve } from './support/server.mjs';
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
+const lessMotion = [{ name: 'prefers-reduced-motion', value: 'reduce' }];
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const pausa = '#controles button[data-acao="pausa"]';
+const pressed = (page) => page.$eval(pausa, (b) => b.getAttribute('aria-pressed'));
+const press = (page, device, control) => (device.hasTouch ? page.tap(control) : page.click(control));
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs the held animation frames until frame n or until the page asks for none: the frames
+// drawn by then, and the frames that it still asks for.
+const runTo = (page, n) => page.evaluate((n) => [window.__clock.runTo(n), window.__clock.pending()], n);
+
+async function assertDesktopFrame(t, frame, steps) {
+  const reference = await desktopFrame(desktopTool(), steps, { size: [frame.width, frame.height] });
+  const result = compare(frame, reference.frame, reference.parts);
+  t.diagnostic(`${frame.width} x ${frame.height} after ${JSON.stringify(steps)}: largest difference ${result.largest}/255`);
+  assert.deepEqual(outlineMisses(frame, reference.frame, reference.outline).misses, [], 'the cubes stand elsewhere');
+  assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
+}
+
+async function inTab(body) {
+  const page = await newPage(browser);
+  const seen = watch(page);
+  try {
+    await body(page);
+    assert.deepEqual(seen.errors, [], 'errors on the console');
+  } finally {
+    await page.close();
+  }
+}
+
+// What happens while the spin is stopped, after frame 10: nothing, a key (which changes the
+// mode, shown once the spin goes on), or the tab hidden and shown again (which must not start
+// the spin).
+const whilePaused = {
+  nothing: { do: async () => {}, steps: [11] },
+  'd pressed': { do: (page) => page.keyboard.press('d'), steps: [10, 'd', 1] },
+  'the tab hidden and shown': {
+    do: async (page) => {
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      await untilInPage(page, () => document.hidden, 'the tab hidden');
+      await page.bringToFront();
+      await untilInPage(page, () => !document.hidden, 'the tab shown');
+      await other.close();
+    },
+    steps: [11],
+  },
+};
+
+describe('the Pausa control', { concurrency: true }, () => {
+  for (const [device, size] of [['phone', phone], ['desktop', desktop]]) {
+    for (const [name, { do: meanwhile, steps }] of Object.entries(whilePaused)) {
+      test(`${device}: stopped at frame 10, ${name}, then going on`, (t) =>
+        inTab(async (page) => {
+          await page.setViewport(size);
+          await openHeld(page, server.url);
+          await frameAt(page, 10);
+          assert.equal(await pressed(page), 'false', 'Pausa pressed while the cubes spin');
+          await press(page, size, pausa);
+          assert.equal(await pressed(page), 'true', 'Pausa not pressed once stopped');
+          await meanwhile(page);
+          assert.deepEqual(await runTo(page, 40), [10, 0], 'frames drawn, and asked for, while stopped');
+          await press(page, size, pausa);
+          assert.equal(await pressed(page), 'false', 'Pausa pressed once going on');
+          // The frame after the last one drawn: the cubes turned one degree more.
+          await assertDesktopFrame(t, await frameAt(page, 11), steps);
+        }));
+    }
+  }
+
+  test('from the keyboard: Tab to Pausa, Enter stops the spin and Space lets it go on, the focus staying', (t) =>
+    inTab(async (page) => {
+      await page.setViewport(desktop);
+      await openHeld(page, server.url);
+      await frameAt(page, 10);
+      for (let i = 0; i < 7; i++) await page.keyboard.press('Tab');
+      const focused = () => page.evaluate(() => document.activeElement.dataset.acao ?? document.activeElement.id);
+      assert.equal(await focused(), 'pausa', 'the focus after seven Tabs');
+      await page.keyboard.press('Enter');
+      assert.equal(await pressed(page), 'true', 'Pausa not pressed after Enter');
+      assert.deepEqual(await runTo(page, 40), [10, 0], 'frames drawn, and asked for, while stopped');
+      await page.keyboard.press('Space');
+      assert.equal(await pressed(page), 'false', 'Pausa pressed after Space');
+      assert.equal(await focused(), 'pausa', 'the focus after Enter and Space');
+      await assertDesktopFrame(t, await frameAt(page, 11), [11]);
+    }));
+
+  test('with less motion asked for, the cubes are still from the first frame, and go on from there', (t) =>
+    inTab(async (page) => {
+      await page.setViewport(desktop);
+      await page.emulateMediaFeatures(lessMotion);
+      await openHeld(page, server.url);
+      assert.equal(await pressed(page), 'true', 'Pausa not pressed at the start');
+      assert.deepEqual(await runTo(page, 40), [1, 0], 'frames drawn, and asked for, at the start');
+      await assertDesktopFrame(t, await frameAt(page, 1), [1]);
+      await press(page, desktop, pausa);
+      assert.equal(await pressed(page), 'false', 'Pausa pressed once going on');
+      await assertDesktopFrame(t, await frameAt(page, 5), [5]);
+    }));
+
+  // With the browser's own animation frames, as the tab's: no frame drawn while stopped, none
+  // but the first with less motion asked for.
+  for (const [name, motion, stop] of [
+    ['stopped by the control', [], true],
+    ['still from the start, with less motion asked for', lessMotion, false],
+  ]) {
+    test(`${name}: no frame drawn, in real time`, () =>
+      inTab(async (page) => {
+        await page.setViewport(desktop);
+        await page.emulateMediaFeatures(motion);
+        await openRunning(page, server.url);
+        if (stop) {
+          await untilInPage(page, () => window.__frames > 10, 'ten frames');
+          await page.click(pausa);
+        }
+        const stopped = await page.evaluate(() => window.__frames);
+        await pause(1500);
+        assert.equal(await page.evaluate(() => window.__frames), stopped, 'frames drawn while stopped');
+        if (!stop) assert.equal(stopped, 1, 'frames drawn at the start');
+        await page.click(pausa);
+        await untilInPage(page, (n) => window.__frames > n + 10, 'ten more frames', stopped);
+      }));
+  }
+});
