@@ -26,16 +26,16 @@ after(async () => {
   if (scratch) await rm(scratch, { recursive: true, force: true });
 });
 
-// The page written as the build writes it (web/CMakeLists.txt), from the given numbers.h.
+// The page written as the build writes it (web/CMakeLists.txt), from the given numbers.h: its
+// Content-Security-Policy written in, then its lesson's numbers.
 async function pageFrom(numbers) {
-  const output = join(scratch, `index-${Math.random().toString(36).slice(2)}.html`);
-  await promisify(execFile)('cmake', [
-    `-DNUMBERS=${numbers}`,
-    `-DTEMPLATE=${join(root, 'web', 'index.html')}`,
-    `-DOUTPUT=${output}`,
-    '-P',
-    join(root, 'web', 'lesson.cmake'),
-  ]);
+  const name = Math.random().toString(36).slice(2);
+  const withPolicy = join(scratch, `policy-${name}.html`);
+  const output = join(scratch, `index-${name}.html`);
+  const web = join(root, 'web');
+  const cmake = (...args) => promisify(execFile)('cmake', args);
+  await cmake(`-DPAGE=${join(web, 'index.html')}`, `-DOUTPUT=${withPolicy}`, '-P', join(web, 'content_policy.cmake'));
+  await cmake(`-DNUMBERS=${numbers}`, `-DTEMPLATE=${withPolicy}`, `-DOUTPUT=${output}`, '-P', join(web, 'lesson.cmake'));
   return readFile(output);
 }
 

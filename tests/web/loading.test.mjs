@@ -3,14 +3,12 @@
 // again and again. None of it may end the program: once index.wasm arrives the program starts
 // as ever, its first frame the desktop's in a window that fits the page as it is then, with
 // the controls showing its state, and the controls work from then on.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, watch } from './support/browser.mjs';
+import { untilInPage } from './support/browser.mjs';
 import { frameAt, holdClock, untilStarted } from './support/clock.mjs';
-import { compare, outlineMisses, tolerance } from './support/compare.mjs';
-import { desktopFrame } from './support/desktop.mjs';
-import { desktopTool, site } from './support/paths.mjs';
-import { serve } from './support/server.mjs';
+import { assertDesktopFrame } from './support/desktop.mjs';
+import { sharedBrowser } from './support/session.mjs';
 
 const touch = { isMobile: true, hasTouch: true };
 const upright = { width: 390, height: 844, deviceScaleFactor: 3, ...touch };
@@ -32,16 +30,7 @@ const cases = [
   { name: 'a desktop page clicked on its controls and resized', start: desktop, during: ['tap:e', smallWindow, 'tap:1', desktop, 'tap:d'] },
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = sharedBrowser();
 
 // Holds index.wasm back, by request interception, until release() is called; `asked` resolves
 // once the page has asked for it, which it does as index.js runs.
@@ -75,30 +64,23 @@ const state = () => ({
   pressed: [...document.querySelectorAll('#controles button[aria-pressed="true"]')].map((b) => b.dataset.tecla),
 });
 
-// The page's frame against the desktop program's after the same steps, in a window the size of
-// the drawing buffer.
-async function assertDesktopFrame(t, frame, steps) {
-  const reference = await desktopFrame(desktopTool(), steps, { size: [frame.width, frame.height] });
-  const result = compare(frame, reference.frame, reference.parts);
-  t.diagnostic(`${frame.width} x ${frame.height} after ${JSON.stringify(steps)}: largest difference ${result.largest}/255`);
-  assert.deepEqual(outlineMisses(frame, reference.frame, reference.outline).misses, [], 'the cubes stand elsewhere');
-  assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
-}
-
 describe('while index.wasm loads, nothing the reader does ends the program', { concurrency: true }, () => {
   for (const { name, start, during } of cases) {
-    test(name, async (t) => {
-      const page = await newPage(browser);
-      const seen = watch(page);
-      try {
+    test(name, (t) =>
+      session.inTab(async (page, seen) => {
         await page.setViewport(start);
         // The page's animation frames held, and run by the test after each thing done: a step
         // that the page asks for runs while the program is still loading, as it would in the
         // browser's next frame.
         await holdClock(page);
         const wasm = await holdWasm(page);
-        await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+        await page.goto(session.url, { waitUntil: 'domcontentloaded' });
         await wasm.asked;
+        // The page's resizes, counted from now on: the test waits for each one it makes.
+        await page.evaluate(() => {
+          window.__resizes = 0;
+          addEventListener('resize', () => (window.__resizes += 1));
+        });
         let device = start;
         for (const thing of during) {
           if (typeof thing === 'string') {
@@ -106,9 +88,9 @@ describe('while index.wasm loads, nothing the reader does ends the program', { c
             if (device.hasTouch) await page.tap(control);
             else await page.click(control);
           } else {
-            const told = page.evaluate(() => new Promise((resolve) => addEventListener('resize', resolve, { once: true })));
+            const resizes = await page.evaluate(() => window.__resizes);
             await page.setViewport(thing);
-            await told;
+            await untilInPage(page, (n) => window.__resizes > n, 'the page resized', resizes);
             device = thing;
           }
           // Three of the browser's frames go by.
@@ -141,9 +123,6 @@ describe('while index.wasm loads, nothing the reader does ends the program', { c
         assert.deepEqual((await page.evaluate(state)).pressed, ['e'], 'the controls after e');
         await assertDesktopFrame(t, next, [1, 'e', 2]);
         assert.deepEqual(seen.errors, [], 'errors on the console');
-      } finally {
-        await page.close();
-      }
-    });
+      }));
   }
 });

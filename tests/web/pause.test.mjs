@@ -2,29 +2,18 @@
 // lets it go on from the angle where it stopped; its pressed state is the program's. A reader
 // whose system asks for less motion (prefers-reduced-motion) gets the cubes still from the
 // first frame, the control pressed.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, untilInPage, watch } from './support/browser.mjs';
+import { untilInPage } from './support/browser.mjs';
 import { frameAt, openHeld, openRunning } from './support/clock.mjs';
-import { compare, outlineMisses, tolerance } from './support/compare.mjs';
-import { desktopFrame } from './support/desktop.mjs';
-import { desktopTool, site } from './support/paths.mjs';
-import { serve } from './support/server.mjs';
+import { assertDesktopFrame } from './support/desktop.mjs';
+import { sharedBrowser } from './support/session.mjs';
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
 const lessMotion = [{ name: 'prefers-reduced-motion', value: 'reduce' }];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = sharedBrowser();
 
 const pausa = '#controles button[data-acao="pausa"]';
 const pressed = (page) => page.$eval(pausa, (b) => b.getAttribute('aria-pressed'));
@@ -35,24 +24,12 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // drawn by then, and the frames that it still asks for.
 const runTo = (page, n) => page.evaluate((n) => [window.__clock.runTo(n), window.__clock.pending()], n);
 
-async function assertDesktopFrame(t, frame, steps) {
-  const reference = await desktopFrame(desktopTool(), steps, { size: [frame.width, frame.height] });
-  const result = compare(frame, reference.frame, reference.parts);
-  t.diagnostic(`${frame.width} x ${frame.height} after ${JSON.stringify(steps)}: largest difference ${result.largest}/255`);
-  assert.deepEqual(outlineMisses(frame, reference.frame, reference.outline).misses, [], 'the cubes stand elsewhere');
-  assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
-}
-
-async function inTab(body) {
-  const page = await newPage(browser);
-  const seen = watch(page);
-  try {
+// Runs body(page) in a tab of the shared browser, whose console must stay free of errors.
+const inTab = (body) =>
+  session.inTab(async (page, seen) => {
     await body(page);
     assert.deepEqual(seen.errors, [], 'errors on the console');
-  } finally {
-    await page.close();
-  }
-}
+  });
 
 // What happens while the spin is stopped, after frame 10: nothing, a key (which changes the
 // mode, shown once the spin goes on), or the tab hidden and shown again (which must not start
@@ -79,7 +56,7 @@ describe('the Pausa control', { concurrency: true }, () => {
       test(`${device}: stopped at frame 10, ${name}, then going on`, (t) =>
         inTab(async (page) => {
           await page.setViewport(size);
-          await openHeld(page, server.url);
+          await openHeld(page, session.url);
           await frameAt(page, 10);
           assert.equal(await pressed(page), 'false', 'Pausa pressed while the cubes spin');
           await press(page, size, pausa);
@@ -97,7 +74,7 @@ describe('the Pausa control', { concurrency: true }, () => {
   test('from the keyboard: Tab to Pausa, Enter stops the spin and Space lets it go on, the focus staying', (t) =>
     inTab(async (page) => {
       await page.setViewport(desktop);
-      await openHeld(page, server.url);
+      await openHeld(page, session.url);
       await frameAt(page, 10);
       for (let i = 0; i < 7; i++) await page.keyboard.press('Tab');
       const focused = () => page.evaluate(() => document.activeElement.dataset.acao ?? document.activeElement.id);
@@ -115,7 +92,7 @@ describe('the Pausa control', { concurrency: true }, () => {
     inTab(async (page) => {
       await page.setViewport(desktop);
       await page.emulateMediaFeatures(lessMotion);
-      await openHeld(page, server.url);
+      await openHeld(page, session.url);
       assert.equal(await pressed(page), 'true', 'Pausa not pressed at the start');
       assert.deepEqual(await runTo(page, 40), [1, 0], 'frames drawn, and asked for, at the start');
       await assertDesktopFrame(t, await frameAt(page, 1), [1]);
@@ -134,7 +111,7 @@ describe('the Pausa control', { concurrency: true }, () => {
       inTab(async (page) => {
         await page.setViewport(desktop);
         await page.emulateMediaFeatures(motion);
-        await openRunning(page, server.url);
+        await openRunning(page, session.url);
         if (stop) {
           await untilInPage(page, () => window.__frames > 10, 'ten frames');
           await page.click(pausa);

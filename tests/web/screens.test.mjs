@@ -4,7 +4,7 @@
 // redraws at the new size.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, newPage, watch } from './support/browser.mjs';
+import { launch, newPage, untilInPage, watch } from './support/browser.mjs';
 import { frameAt, openHeld, play } from './support/clock.mjs';
 import { compare, outlineMisses, tolerance } from './support/compare.mjs';
 import { desktopFrame } from './support/desktop.mjs';
@@ -77,10 +77,14 @@ async function frameOn(device, steps, { turn, more = 0 } = {}) {
     await openHeld(page, server.url);
     let { frame, frames } = await play(page, steps);
     if (turn) {
-      // The browser tells the page of the turn before its next animation frame.
-      const told = page.evaluate(() => new Promise((resolve) => addEventListener('resize', resolve, { once: true })));
+      // The browser tells the page of the turn before its next animation frame. The listener
+      // is in place before the turn: one added alongside it could miss it.
+      await page.evaluate(() => {
+        window.__turned = false;
+        addEventListener('resize', () => (window.__turned = true), { once: true });
+      });
       await page.setViewport(turn);
-      await told;
+      await untilInPage(page, () => window.__turned, 'the page told of the turn');
       frame = await frameAt(page, frames + more);
     }
     const shown = await page.evaluate(layout);

@@ -1,6 +1,6 @@
 // The page's weight and its time to first frame, as a first visit meets them.
 //   node page_bench.mjs [RUNS]      (scripts/web --bench)
-// Weight: the bytes of index.html, icon.png, index.js and index.wasm, as they are and gzipped
+// Weight: the bytes of index.html, page.js, icon.png, index.js and index.wasm, as they are and gzipped
 // (level 9, as a web host may serve them; a PNG gains little). First frame: from the start of
 // the navigation to the end of the rendering update that shows the program's first frame; each
 // run in a fresh browser context, so nothing comes from a cache. Served from 127.0.0.1, so the
@@ -13,7 +13,7 @@ import { site } from '../support/paths.mjs';
 import { serve } from '../support/server.mjs';
 
 const runs = Number(process.argv[2] ?? 15);
-const files = ['index.html', 'icon.png', 'index.js', 'index.wasm'];
+const files = ['index.html', 'page.js', 'icon.png', 'index.js', 'index.wasm'];
 
 let raw = 0;
 let gzipped = 0;

@@ -82,10 +82,19 @@ export async function newPage(browser, { first = false } = {}) {
   return page;
 }
 
-// What the page says on its console and what it throws, as lines of text.
+// What the page says on its console and what it throws, as lines of text; a violation of the
+// page's Content-Security-Policy is an error too ("Content-Security-Policy violation: DIRECTIVE
+// BLOCKED"), reported from each document that the tab opens from now on.
 export function watch(page) {
   const errors = [];
   const messages = [];
+  page
+    .evaluateOnNewDocument(() => {
+      document.addEventListener('securitypolicyviolation', (e) => {
+        console.error(`Content-Security-Policy violation: ${e.effectiveDirective} ${e.blockedURI}`);
+      });
+    })
+    .catch(() => {});
   page.on('console', (m) => {
     messages.push(`${m.type()}: ${m.text()}`);
     if (m.type() === 'error') errors.push(m.text());

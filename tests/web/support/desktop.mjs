@@ -6,6 +6,9 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
+import { compare, outlineMisses, tolerance } from './compare.mjs';
+import { desktopTool } from './paths.mjs';
 
 // Runs a command on an X server of its own, reachable only with its cookie, ended with it.
 const withXServer = fileURLToPath(new URL('../../../scripts/lib/with-x-server', import.meta.url));
@@ -57,4 +60,15 @@ export async function desktopFrame(tool, steps, { size } = {}) {
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
+}
+
+// Asserts that the page's frame is the desktop program's after the same steps, in a window the
+// size of the drawing buffer: the cubes where the desktop has them, every pixel compared
+// within the tolerance. `t`: the test, told the largest difference.
+export async function assertDesktopFrame(t, frame, steps) {
+  const reference = await desktopFrame(desktopTool(), steps, { size: [frame.width, frame.height] });
+  const result = compare(frame, reference.frame, reference.parts);
+  t.diagnostic(`${frame.width} x ${frame.height} after ${JSON.stringify(steps)}: largest difference ${result.largest}/255`);
+  assert.deepEqual(outlineMisses(frame, reference.frame, reference.outline).misses, [], 'the cubes stand elsewhere');
+  assert.deepEqual(result.failures, [], `more than ${tolerance}/255 apart`);
 }
