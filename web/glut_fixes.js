@@ -14,8 +14,9 @@
 //    refresh is the page's swap.
 //  - The canvas's drawing buffer is as many pixels as its CSS size, stretched on screens with
 //    more device pixels than that. The buffer now has the device's pixels, the CSS size stays
-//    the window's, and the reshape callback is given the buffer's size, in the window, in full
-//    screen and whenever the ratio changes (a zoom, another screen), as the next step finds.
+//    the window's (to the device pixel, at a fractional ratio), and the reshape callback is
+//    given the buffer's size, in the window, in full screen and whenever the ratio changes (a
+//    zoom, another screen), as the next step finds.
 //  - The canvas keeps the size that the program asks for, however little room the page has for
 //    it. Where the page has less (Module['espacoParaAJanela'], a phone's narrow screen), the window
 //    is now shrunk into it, keeping its proportions, as a window manager fits a window to a
@@ -129,12 +130,16 @@ mergeInto(LibraryManager.library, {
         } else if (!canvas.widthNative) {
           return;  // GLUT has given it no size yet
         }
+        // At a fractional ratio (2.625: 1081.5 device pixels for 412 CSS pixels) the buffer has
+        // the whole device pixels that fit, and the CSS size is the buffer's over the ratio, so
+        // that each of its pixels is one of the screen's, not resampled.
         var razao = ConsertosDoGlut.razaoDosPixels = window.devicePixelRatio || 1;
-        var l = Math.round(canvas.widthNative * razao), a = Math.round(canvas.heightNative * razao);
+        var emPixels = function(n) { return Math.max(1, Math.floor(n * razao + 1e-6)); };
+        var l = emPixels(canvas.widthNative), a = emPixels(canvas.heightNative);
         if (canvas.width != l) canvas.width = l;
         if (canvas.height != a) canvas.height = a;
-        canvas.style.setProperty('width', canvas.widthNative + 'px');
-        canvas.style.setProperty('height', canvas.heightNative + 'px');
+        canvas.style.setProperty('width', l / razao + 'px');
+        canvas.style.setProperty('height', a / razao + 'px');
       };
       // In full screen the screen's size, out of it the window's again; as GLUT's own handler,
       // with the reshape callback told the drawing buffer's size.

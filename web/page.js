@@ -6,6 +6,7 @@ var estado = document.getElementById('estado');
 var quadro = document.getElementById('programa');  // the window and its controls
 var controles = document.getElementById('controles');
 var modo = document.getElementById('modo');
+var licao = document.getElementById('licao');  // what the picture shows
 var terminado = false;
 
 // The page's messages in its two languages; $1 stands for the detail that a message carries.
@@ -69,6 +70,7 @@ function mostra(chave, detalhe) {
   if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
   canvas.hidden = true;
   controles.hidden = true;
+  licao.hidden = true;
   estado.textContent = Mensagens[lingua][chave].replace('$1', function () { return detalhe; });
   estado.className = chave === 'fim' ? '' : 'erro';
   estado.hidden = false;
@@ -91,6 +93,7 @@ var Module = {
     if (cheia) canvas.parentNode.appendChild(controles);
     else quadro.appendChild(controles);
     controles.classList.toggle('sobre', cheia);
+    mostraLicao();
     if (!terminado) canvas.focus();
   },
   onRuntimeInitialized: function () {
@@ -181,20 +184,46 @@ function mostraModo() {
     modo.textContent = texto.replace('$1', Mensagens[lingua].modos[agora]);
   }
   visto = dito;
+  mostraLicao(agora, branca);
+}
+
+// The lesson, in the reader's language: the part for the mode, and in a lit mode the one for the
+// lights' ambient, as the program has them; out of sight in full screen, where only the picture
+// shows, and with the program ended. Called with no mode, it keeps the one it shows.
+var licaoVista = null;
+function mostraLicao(agora, branca) {
+  if (agora !== undefined) licaoVista = { modo: agora, branca: branca };
+  if (licaoVista === null) return;
+  licao.querySelectorAll('[lang]').forEach(function (parte) { parte.hidden = parte.lang !== lingua; });
+  licao.querySelectorAll('[data-modo]').forEach(function (parte) {
+    parte.hidden = Number(parte.dataset.modo) !== licaoVista.modo;
+  });
+  licao.querySelectorAll('[data-branca]').forEach(function (parte) {
+    parte.hidden = licaoVista.modo === 0 || (parte.dataset.branca === '1') !== licaoVista.branca;
+  });
+  licao.hidden = terminado || !!document.fullscreenElement;
 }
 // After GLUT's own listener, which takes the keys on their way in.
 window.addEventListener('keydown', function () { if (!terminado) mostraModo(); });
 
 // The room that the page has for the program's window of a given size, in CSS pixels, with its
-// controls below it or, where that leaves the window more, beside it (below if it is the same).
+// controls below it or, where that leaves the window more, beside it (below if it is the same),
+// all in view. Where keeping the controls in view would leave the window much narrower than
+// the page (a page zoomed in, a small and wide window), the window takes the page's width, and
+// the page scrolls down to the controls: the more a reader zooms in, the larger the picture.
+var ParteDaLarguraEmVista = 0.7;  // the least share of that width that in view may leave it
 function espacoParaAJanela(largura, altura) {
-  var pagina = document.documentElement;
+  // The page's width less the gutter kept for a scrollbar (index.html), which the root
+  // element's clientWidth counts in.
+  var largo = quadro.parentNode.clientWidth, alto = document.documentElement.clientHeight;
   quadro.className = 'abaixo';
-  var abaixo = [pagina.clientWidth, pagina.clientHeight - controles.offsetHeight];
+  var abaixo = [largo, alto - controles.offsetHeight];
   quadro.className = 'ao-lado';
-  var aoLado = [pagina.clientWidth - controles.offsetWidth, pagina.clientHeight];
+  var aoLado = [largo - controles.offsetWidth, alto];
+  var rolando = [largo, Infinity];
   var escala = function (espaco) { return Math.min(1, espaco[0] / largura, espaco[1] / altura); };
   var melhor = escala(aoLado) > escala(abaixo) ? aoLado : abaixo;
+  if (escala(melhor) < ParteDaLarguraEmVista * escala(rolando)) melhor = rolando;
   quadro.className = melhor === aoLado ? 'ao-lado' : 'abaixo';
   return melhor;
 }

@@ -16,6 +16,8 @@ const devices = {
   upright: { width: 390, height: 844, deviceScaleFactor: 3, ...touch },
   sideways: { width: 844, height: 390, deviceScaleFactor: 3, ...touch },
   desktop: { width: 1280, height: 800, deviceScaleFactor: 1 },
+  // A fractional ratio: the buffer has the whole device pixels that fit, 1081 of 1081.5.
+  fractional: { width: 412, height: 915, deviceScaleFactor: 2.625, ...touch },
 };
 // A finger's size, in CSS pixels.
 const finger = 44;
@@ -112,14 +114,20 @@ const placed = {
     assert.equal(seen.canvas.width, devices.upright.width, 'the canvas takes the width there is');
     assert.ok(seen.controls.every((c) => c.top >= seen.canvas.bottom), 'the controls are below the canvas');
   },
+  fractional: (seen) => {
+    const short = devices.fractional.width - seen.canvas.width;
+    assert.ok(short >= 0 && short < 1 / seen.ratio, `the canvas is ${seen.canvas.width} wide: not the width there is`);
+    assert.ok(seen.controls.every((c) => c.top >= seen.canvas.bottom), 'the controls are below the canvas');
+  },
   sideways: (seen) => {
     assert.equal(seen.canvas.height, devices.sideways.height, 'the canvas takes the height there is');
     assert.ok(seen.controls.every((c) => c.left >= seen.canvas.right), 'the controls are beside the canvas');
   },
   desktop: (seen) => {
     const { left, top, width, height } = seen.canvas;
-    assert.deepEqual([left, top, width, height], [0, 0, 700, 500], 'the canvas: the program\'s window at the top left');
-    assert.ok(seen.controls.every((c) => c.top >= seen.canvas.bottom && c.right <= 700), 'the controls are below the canvas');
+    assert.deepEqual([top, width, height], [0, 700, 500], 'the canvas: the program\'s window at the top');
+    const under = (c) => c.top >= seen.canvas.bottom && c.left >= left && c.right <= left + width;
+    assert.ok(seen.controls.every(under), 'the controls are below the canvas');
   },
 };
 

@@ -35,7 +35,9 @@ std::vector<CubeInstance> Cubes(double angle) {
 }
 
 // Each pixel sampled at 3 x 3 points: the middle one is the pixel's centre, and the pixel is on
-// the cubes' outline when the points do not all fall on the cubes or all on the background.
+// the cubes' outline when the points do not all fall on one cube or all on the background. Each
+// cube's outline, then, the nearer one's over the farther one's too: where the two meet, the
+// rasterizers may leave a pixel between them to neither, one each its own way.
 const int kSamples = 3;
 
 // The camera that reshape sets for a window of that size.
@@ -51,14 +53,19 @@ std::vector<char> Outline(const Camera &camera, double angle) {
     for (int y = 0; y < camera.height; ++y) {
         for (int x = 0; x < camera.width; ++x) {
             int on_cubes = 0;
+            bool two_cubes = false;
+            const size_t centre = static_cast<size_t>(kSamples * y + 1) * fine.width +
+                                  static_cast<size_t>(kSamples * x + 1);
             for (int dy = 0; dy < kSamples; ++dy) {
                 for (int dx = 0; dx < kSamples; ++dx) {
                     const size_t i = static_cast<size_t>(kSamples * y + dy) * fine.width +
                                      static_cast<size_t>(kSamples * x + dx);
                     on_cubes += model[i].cube >= 0;
+                    two_cubes = two_cubes || (model[i].cube >= 0 && model[centre].cube >= 0 &&
+                                              model[i].cube != model[centre].cube);
                 }
             }
-            const bool crossed = on_cubes != 0 && on_cubes != kSamples * kSamples;
+            const bool crossed = (on_cubes != 0 && on_cubes != kSamples * kSamples) || two_cubes;
             outline[static_cast<size_t>(y) * camera.width + x] = crossed ? 1 : 0;
         }
     }
