@@ -159,6 +159,9 @@ void StandInWindowManager::Run() {
                 XSelectInput(d, c.frame, SubstructureNotifyMask | SubstructureRedirectMask);
                 XAddToSaveSet(d, w);
                 XReparentWindow(d, w, c.frame, m, m);
+                // The client mapped in its frame at once, the frame shown when it is to show:
+                // until then the client is mapped but not viewable, as the toolkit sees it.
+                XMapWindow(d, w);
                 c.width = a.width;
                 c.height = a.height;
                 c.mapped = Clock::now();
@@ -224,7 +227,6 @@ void StandInWindowManager::Run() {
                 c.extents_given = true;
             }
             if (!c.shown && now - c.mapped >= b.shows_after) {
-                XMapWindow(d, c.client);
                 XMapWindow(d, c.frame);
                 c.shown = true;
                 c.shown_at = now;

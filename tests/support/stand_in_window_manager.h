@@ -31,8 +31,8 @@ struct StandInBehaviour {
     Ms manages_after{0};
     // After that, when it gives _NET_FRAME_EXTENTS, which it announces; never if none.
     std::optional<Ms> extents_after = Ms{0};
-    // After the window is mapped, when it shows it (as one that has the user place a new window
-    // shows it only once placed).
+    // After the window is mapped, when it shows it, mapping its frame (as one that has the user
+    // place a new window shows it only once placed); the window itself is mapped at once.
     Ms shows_after{0};
     // Once it has taken and shown the window, when it moves it down by `moved_by` (as awesome
     // moves a window clear of its bar); never if none.
