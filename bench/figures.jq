@@ -82,6 +82,17 @@ def up_down_lines:
      + "Down \(spread($name; "down_ms") | "\(.median | fixed(1)) ms "
        + "[\(.min | fixed(1))-\(.max | fixed(1))]")");
 
+# The X round trips before the first frame, in all and after the map: the fewest over the
+# repetitions, as xtrace relays a batch's requests in pieces at times, and a piece answered
+# before the next is read looks like a round trip of its own.
+def round_trip_lines:
+  "X round trips before the first frame (fewest over the repetitions), in all, after the map:",
+  (["RoundTrips", "RoundTripsUnderOpenbox"][] as $name | select(measured($name))
+   | (if $name == "RoundTrips" then "no window manager" else "under openbox" end) as $where
+   | "  \($where | left(18)) the program \(spread($name; "round_trips").min), "
+     + "\(spread($name; "after_map").min); minimal_triangle "
+     + "\(spread($name; "triangle_round_trips").min), \(spread($name; "triangle_after_map").min)");
+
 def cpu_lines:
   "The program's CPU (user and system) as a share of one core, under openbox:",
   (states[] as $state | spread("Cpu"; "\($state)_pct")
@@ -101,6 +112,8 @@ def summary:
      startup_lines("StartupUnderOpenbox"; "ms"; "start-up to first frame"; targets.startup)
    else empty end),
   (if measured("UpDown") or measured("UpDownUnderOpenbox") then up_down_lines else empty end),
+  (if measured("RoundTrips") or measured("RoundTripsUnderOpenbox") then round_trip_lines
+   else empty end),
   (if measured("Cpu") then cpu_lines else empty end),
   ($runs[] | select(.error_occurred) | "\(.name) FAILED: \(.error_message)");
 

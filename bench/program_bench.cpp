@@ -13,6 +13,14 @@
 // and under openbox. Each run waits, before the first key, until the window has stayed where it
 // opened for a while, so that where it opened has been taken.
 //
+// RoundTrips, RoundTripsUnderOpenbox: the X round trips that the program and minimal_triangle
+// wait for before their first frame, in all and after their window is mapped, with no window
+// manager and under openbox: each started through xtrace, which relays its connection to the X
+// server and writes down every request and reply. A round trip is a run of replies with no
+// request between them (the requests of a batch answered together make one), counted up to the
+// first PutImage, the first frame's swap. What comes after the map delays the first frame most:
+// by then the window is on the screen, waiting to be drawn.
+//
 // Cpu: its CPU use (user and system time, all its threads) as a share of one core, while its
 // window can be seen, while it is iconified and while another window covers it whole, under a
 // window manager (openbox), as a desktop has one; each in turn, in the same run of the program.
@@ -97,6 +105,45 @@ struct Contenders {
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The round trips that xtrace's record shows for the program's connection (its first, 000)
+// before its first PutImage: in all, and after its MapWindow. None while the record has yet to
+// show a PutImage.
+struct RoundTripCount {
+    int in_all = 0, after_map = 0;
+};
+
+std::optional<RoundTripCount> CountRoundTrips(const std::string &record_path) {
+    std::ifstream record(record_path);
+    RoundTripCount count;
+    bool mapped = false, in_a_run = false;
+    for (std::string line; std::getline(record, line);) {
+        if (line.rfind("000:", 0) != 0) continue;
+        if (line.find("PutImage") != std::string::npos) return count;
+        if (line.rfind("000:<:", 0) == 0) {  // a request
+            in_a_run = false;
+            if (line.find("Request(8): MapWindow") != std::string::npos) mapped = true;
+        } else if (line.rfind("000:>:", 0) == 0 && line.find("Reply to") != std::string::npos) {
+            if (!in_a_run) {
+                ++count.in_all;
+                if (mapped) ++count.after_map;
+            }
+            in_a_run = true;
+        }
+    }
+    return std::nullopt;
+}
+
+// A display number for xtrace's relay that no server on this machine has taken: xtrace takes it
+// only if it is free, and the launch fails otherwise.
+std::string FreeDisplayName() {
+    for (int n = 500 + static_cast<int>(getpid() % 400);; ++n) {
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            return ":" + std::to_string(n);
+        }
+    }
+}
 
 // A Wine prefix of one launch's own, in a folder of its own, copied from the one made once for
 // the build: no Wine server is shared with another launch. Wine is ended and the folder
@@ -222,6 +269,32 @@ class Watcher {
     Watcher(const Watcher &) = delete;
     Watcher &operator=(const Watcher &) = delete;
 
+    // Starts the program through xtrace, which writes down its connection in the record, and
+    // waits for its first frame; both are ended on the way out.
+    RoundTripCount CountRoundTripsOf(const std::string &path) {
+        Drain();
+        const std::string folder = TemporaryDirectory();
+        const std::string record = folder + "/xtrace.log";
+        try {
+            std::optional<RoundTripCount> count;
+            {
+                Program program(Command{
+                    {"xtrace", "-n", "-D", FreeDisplayName(), "-o", record, "--", path}, {}});
+                WaitForFirstFrame(&program, Clock::now());
+                XSync(display_, False);  // the watch's requests in before the window goes
+                // The frame can reach the server a moment before xtrace writes its line.
+                WaitUntil([&] { return (count = CountRoundTrips(record)).has_value(); },
+                          SecondsToFirstFrame);
+            }
+            if (!count) throw std::runtime_error("xtrace's record shows no first frame");
+            std::filesystem::remove_all(folder);
+            return *count;
+        } catch (...) {
+            std::filesystem::remove_all(folder);
+            throw;
+        }
+    }
+
     // Starts the program, waits for its first frame, shows it every look and reads its peak
     // memory; the program is ended on the way out, whatever happens.
     Launch Run(const std::string &path, bool under_wine) {
@@ -334,13 +407,23 @@ class Watcher {
     int damage_event_ = 0;
 };
 
+// Where the programs are watched starting: a connection of the benchmark's own, openbox running
+// if asked for, as on a desktop, and the watcher of the windows made there.
+struct WatchedScreen {
+    explicit WatchedScreen(bool under_window_manager)
+        : window_manager(under_window_manager ? std::make_optional<WindowManager>(connection)
+                                              : std::optional<WindowManager>()),
+          watcher(under_window_manager) {}
+    const Connection connection;
+    const std::optional<WindowManager> window_manager;
+    Watcher watcher;
+};
+
 void MeasureStartup(benchmark::State &state, const Contenders &contenders,
                     bool under_window_manager) {
     try {
-        const Connection connection;
-        std::optional<WindowManager> window_manager;
-        if (under_window_manager) window_manager.emplace(connection);
-        Watcher watcher(under_window_manager);
+        WatchedScreen screen(under_window_manager);
+        Watcher &watcher = screen.watcher;
         static bool cache_warm = false;
         if (!cache_warm) {
             for (const std::string &path : contenders.paths) {
@@ -376,12 +459,24 @@ void MeasureStartup(benchmark::State &state, const Contenders &contenders,
     }
 }
 
-void Startup(benchmark::State &state, const Contenders &contenders) {
-    MeasureStartup(state, contenders, false);
-}
-
-void StartupUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
-    MeasureStartup(state, contenders, true);
+// The round trips of the program and of minimal_triangle, which does the least a frame needs.
+void MeasureRoundTrips(benchmark::State &state, const Contenders &contenders,
+                       bool under_window_manager) {
+    try {
+        WatchedScreen screen(under_window_manager);
+        RoundTripCount program, triangle;
+        for (auto _ : state) {
+            program = screen.watcher.CountRoundTripsOf(contenders.paths[0]);
+            triangle = screen.watcher.CountRoundTripsOf(contenders.paths[2]);
+            state.SetIterationTime(1);  // the counts are the figures, not the time
+        }
+        state.counters["round_trips"] = program.in_all;
+        state.counters["after_map"] = program.after_map;
+        state.counters["triangle_round_trips"] = triangle.in_all;
+        state.counters["triangle_after_map"] = triangle.after_map;
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
 }
 
 // The time from now until the window's geometry is the one given, as the X server reports its
@@ -454,14 +549,6 @@ void MeasureUpDown(benchmark::State &state, const Contenders &contenders,
     }
 }
 
-void UpDown(benchmark::State &state, const Contenders &contenders) {
-    MeasureUpDown(state, contenders, false);
-}
-
-void UpDownUnderOpenbox(benchmark::State &state, const Contenders &contenders) {
-    MeasureUpDown(state, contenders, true);
-}
-
 bool Viewable(Display *display, Window window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
@@ -530,9 +617,11 @@ void Cpu(benchmark::State &state, const Contenders &contenders) {
 double Min(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 double Max(const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); }
 
-void Register(const char *name, void (*function)(benchmark::State &, const Contenders &),
-              const Contenders &contenders, benchmark::IterationCount iterations) {
-    benchmark::RegisterBenchmark(name, function, contenders)
+// The benchmark of that name: the function, given the arguments after the state.
+template <typename Function, typename... Arguments>
+void Register(const char *name, Function function, benchmark::IterationCount iterations,
+              const Arguments &...arguments) {
+    benchmark::RegisterBenchmark(name, function, arguments...)
         ->UseManualTime()
         ->Iterations(iterations)
         ->Unit(benchmark::kMillisecond)
@@ -570,14 +659,17 @@ int main(int argc, char **argv) {
             }
         }
     }
-    Register("Startup", Startup, contenders, contenders.launches_each * ContenderCount);
-    Register("StartupUnderOpenbox", StartupUnderOpenbox, contenders,
-             contenders.launches_each * ContenderCount);
+    const benchmark::IterationCount launches = contenders.launches_each * ContenderCount;
+    // Each with no window manager, then under openbox.
+    Register("Startup", MeasureStartup, launches, contenders, false);
+    Register("StartupUnderOpenbox", MeasureStartup, launches, contenders, true);
     if (!contenders.under_wine) {  // where the window system's part is x11.cpp's
-        Register("UpDown", UpDown, contenders, UpDownIterations);
-        Register("UpDownUnderOpenbox", UpDownUnderOpenbox, contenders, UpDownIterations);
+        Register("UpDown", MeasureUpDown, UpDownIterations, contenders, false);
+        Register("UpDownUnderOpenbox", MeasureUpDown, UpDownIterations, contenders, true);
+        Register("RoundTrips", MeasureRoundTrips, 1, contenders, false);
+        Register("RoundTripsUnderOpenbox", MeasureRoundTrips, 1, contenders, true);
     }
-    Register("Cpu", Cpu, contenders, 1);
+    Register("Cpu", Cpu, 1, contenders);
     // Held through the run: an X server resets when its last client leaves, as between two
     // repetitions, and refuses connections meanwhile.
     const Connection held;

@@ -36,6 +36,31 @@ const LessonsNumber kLessonsNumbers[] = {
     {"CorDifusaLuz1",       CorDifusaLuz1,       {0.75164f, 0.60648f, 0.22648f, 1.0f}},
     {"CorEspecularLuz1",    CorEspecularLuz1,    {0.626281f, 0.555802f, 0.366065f, 1.0f}},
     {"BrilhoDoMaterial",    BrilhoDoMaterial,    {1.0f, 1.0f, 1.0f, 1.0f}},
+    // Front, back, top, bottom, right, left.
+    {"NormalDaFace",        &NormalDaFace[0][0], {
+        0, 0, 1,   0, 0, -1,   0, 1, 0,   0, -1, 0,   1, 0, 0,   -1, 0, 0}},
+    {"CantoDaFace",         &CantoDaFace[0][0][0], {
+        -1, -1, 1,    1, -1, 1,    1, 1, 1,    -1, 1, 1,
+        -1, -1, -1,   -1, 1, -1,   1, 1, -1,   1, -1, -1,
+        -1, 1, -1,    -1, 1, 1,    1, 1, 1,    1, 1, -1,
+        -1, -1, -1,   1, -1, -1,   1, -1, 1,   -1, -1, 1,
+        1, -1, -1,    1, 1, -1,    1, 1, 1,    1, -1, 1,
+        -1, -1, -1,   -1, -1, 1,   -1, 1, 1,   -1, 1, -1}},
+};
+
+// The camera's, in double precision as GLU takes them.
+struct LessonsCameraNumber {
+    const char *name;
+    const GLdouble *program;
+    std::vector<GLdouble> lesson;
+};
+const LessonsCameraNumber kLessonsCameraNumbers[] = {
+    {"CampoDeVisao",  &CampoDeVisao,  {90.0}},
+    {"PlanoProximo",  &PlanoProximo,  {0.01}},
+    {"PlanoDistante", &PlanoDistante, {200.0}},
+    {"Olho",          Olho,           {0.0, 0.0, 0.0}},
+    {"Alvo",          Alvo,           {0.0, 0.0, -8.0}},
+    {"Cima",          Cima,           {0.0, 1.0, 0.0}},
 };
 // clang-format on
 
@@ -56,6 +81,10 @@ const char kIfMeant[] =
 TEST(TheLessonsNumbers, IfYouChangedOneOnPurposeChangeItHereToo) {
     for (const LessonsNumber &number : kLessonsNumbers) {
         const std::vector<GLfloat> program(number.program, number.program + number.lesson.size());
+        EXPECT_EQ(program, number.lesson) << number.name << kIfMeant;
+    }
+    for (const LessonsCameraNumber &number : kLessonsCameraNumbers) {
+        const std::vector<GLdouble> program(number.program, number.program + number.lesson.size());
         EXPECT_EQ(program, number.lesson) << number.name << kIfMeant;
     }
     for (const LessonsExponent &exponent : kLessonsExponents) {

@@ -28,8 +28,9 @@ source "$root/scripts/lib/progress.sh"
         python3-gi gir1.2-appstream-1.0)
     # Showing the program its keys and taking screenshots (scripts/run with no display).
     run_packages=(imagemagick xdotool)
-    # The benchmarks: Google Benchmark, and X's DAMAGE to see a window's first frame arrive.
-    bench_packages=(libbenchmark-dev libxdamage-dev)
+    # The benchmarks: Google Benchmark, X's DAMAGE to see a window's first frame arrive, and
+    # xtrace to count the X round trips before it.
+    bench_packages=(libbenchmark-dev libxdamage-dev xtrace)
     # Static analysis, the formatting check and the scripts' check.
     lint_packages=(clang-tidy cppcheck clang-format git shellcheck)
 }

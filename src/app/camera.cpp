@@ -1,20 +1,7 @@
 #include "app/camera.h"
 
 #include "platform/gl.h"
-
-namespace {
-
-const GLdouble CampoDeVisao = 90.0;  // vertical, in degrees
-const GLdouble PlanoProximo = 0.01;
-const GLdouble PlanoDistante = 200.0;
-
-// The eye at the origin looking down -z with +y up: the viewing transform is the identity,
-// so anything placed before the cubes, like the lights, is in eye coordinates.
-const GLdouble Olho[] = {0.0, 0.0, 0.0};
-const GLdouble Alvo[] = {0.0, 0.0, -8.0};
-const GLdouble Cima[] = {0.0, 1.0, 0.0};
-
-}  // namespace
+#include "scene/numbers.h"  // the camera's
 
 float ratio = 0.0f;
 

@@ -8,6 +8,7 @@ void AbreAJanela(int *argc, char **argv, const char *tituloLatin1, int largura, 
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(JanelaX, JanelaY);
     glutInitWindowSize(largura, altura);
+    PreparaAntesDaJanela();
     glutCreateWindow(tituloLatin1);
     PreparaAJanela(tituloLatin1, JanelaX, JanelaY, largura, altura);
 }

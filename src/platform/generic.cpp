@@ -2,7 +2,10 @@
 // bytes as given, places the window where it was asked to, and leaves full screen when the
 // window is moved or resized.
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "platform/window_system.h"
+
+void PreparaAntesDaJanela() {}
 
 void PreparaNoSistema(const char *) {}
 

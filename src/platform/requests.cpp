@@ -13,36 +13,43 @@ namespace {
 const unsigned int PassoSeguinte = 0;  // ms: the toolkit's timers run after the pending events
 const unsigned int NovaTentativa = 1;  // ms: waiting for the window system's answer
 
-bool haPedido = false;
-Pedido pendente = Pedido::TelaCheia;
-bool primeiroPasso = true;
-bool agendado = false;
+// The request waiting to be carried out, in one place, which each function reaches by this one
+// name: whether there is one and which (set by Pede, the newest replacing any other, and cleared
+// by Cumpre once done), whether its next step is its first (set by Pede, cleared by Cumpre), and
+// whether a step is set on a timer (set by AgendaOPedido, cleared by the step it set).
+struct Pedidos {
+    bool haPedido;
+    Pedido pendente;
+    bool primeiroPasso;
+    bool agendado;
+};
+Pedidos pedidos = {false, Pedido::TelaCheia, true, false};
 
-void Agenda(unsigned int milissegundos);
+void AgendaOPedido(unsigned int milissegundos);
 
 void Cumpre(int) {
-    agendado = false;
-    if (!haPedido) return;
-    const bool primeiro = primeiroPasso;
-    primeiroPasso = false;
-    if (CumprePedido(pendente, primeiro)) {
-        haPedido = false;
+    pedidos.agendado = false;
+    if (!pedidos.haPedido) return;
+    const bool primeiro = pedidos.primeiroPasso;
+    pedidos.primeiroPasso = false;
+    if (CumprePedido(pedidos.pendente, primeiro)) {
+        pedidos.haPedido = false;
     } else {
-        Agenda(NovaTentativa);
+        AgendaOPedido(NovaTentativa);
     }
 }
 
-void Agenda(unsigned int milissegundos) {
-    if (agendado) return;  // the one already set carries out the newest request
-    agendado = true;
+void AgendaOPedido(unsigned int milissegundos) {
+    if (pedidos.agendado) return;  // the one already set carries out the newest request
+    pedidos.agendado = true;
     glutTimerFunc(milissegundos, Cumpre, 0);
 }
 
 void Pede(Pedido pedido) {
-    haPedido = true;
-    pendente = pedido;
-    primeiroPasso = true;
-    Agenda(PassoSeguinte);
+    pedidos.haPedido = true;
+    pedidos.pendente = pedido;
+    pedidos.primeiroPasso = true;
+    AgendaOPedido(PassoSeguinte);
 }
 
 }  // namespace

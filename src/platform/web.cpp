@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -15,6 +16,8 @@ bool EstaEmTelaCheia() {
 }
 
 }  // namespace
+
+void PreparaAntesDaJanela() {}
 
 void PreparaNoSistema(const char *) {}
 

@@ -46,7 +46,19 @@
 #include <initializer_list>
 
 #include "platform/glut.h"
+#include "platform/platform.h"
 #include "platform/window_system.h"
+
+// freeglut's own record of its display, whose first member is its connection to the X server:
+// the one way to reach the connection between glutInit and glutCreateWindow, which maps the
+// window. Weak, so that a toolkit without it still links, and the atoms are interned once the
+// window is made instead.
+extern "C" {
+struct ExibicaoDoFreeglut {
+    Display *conexao;
+};
+extern ExibicaoDoFreeglut fgDisplay __attribute__((weak));
+}
 
 namespace {
 
@@ -57,10 +69,14 @@ const long AdicionaEstado = 1;
 const long PedidoDeAplicacao = 1;               // the request's source: an application, not a pager
 const long TamanhoMaximoDaLista = 1 << 16;      // in 32-bit items, far over any window manager's
 const std::size_t TamanhoMaximoDoTitulo = 255;  // bytes of Latin-1; the program's has 42
+// _NET_FRAME_EXTENTS: the frame's width on each side, in this order.
+const long BordaEsquerda = 0;
+const long BordaDeCima = 2;
+const long QuantasBordas = 4;  // left, right, top, bottom
 
 // The atoms used here, interned together in one request.
 enum Atomo {
-    Utf8String,
+    TextoUtf8,       // UTF8_STRING: the type of the names below
     NomeNet,         // _NET_WM_NAME
     NomeDoIconeNet,  // _NET_WM_ICON_NAME
     Suportados,      // _NET_SUPPORTED, on the root: what the window manager supports
@@ -74,7 +90,6 @@ const char *const NomesDosAtomos[QuantosAtomos] = {"UTF8_STRING",        "_NET_W
                                                    "_NET_WM_ICON_NAME",  "_NET_SUPPORTED",
                                                    "_NET_WM_STATE",      "_NET_WM_STATE_FULLSCREEN",
                                                    "_NET_FRAME_EXTENTS", "WM_STATE"};
-Atom atomos[QuantosAtomos] = {};
 
 // The look at where the window opened. It is taken once the window manager has finished with
 // the new window: shown, managed (WM_STATE), its frame's extents given where the window manager
@@ -115,7 +130,6 @@ struct Observacao {
     Acolhida vista;               // what it saw last
     int x, y;                     // where the window opened: the place asked for until taken
 };
-Observacao observacao = {Fase::Antes, false, {}, {}, {false, 0, 0}, 0, 0};
 
 // Down under a window manager that has the window full screen: it is asked to leave, and the
 // window is moved only once it has, its state and its geometry both: a move that it receives
@@ -132,7 +146,25 @@ struct Descida {
     bool estadoDeixado;          // and its state no longer says full screen
     Relogio::time_point desde;   // since then
 };
-Descida descida = {{}, false, false, {}};
+
+// All that this file keeps from one of the toolkit's callbacks to the next, in one place, which
+// each function reaches by this one name. What each part holds, and who changes it:
+// - atomos: the atoms above, interned once, by PreparaAntesDaJanela where the toolkit lets it
+//   (else by PreparaNoSistema), and only read after it;
+// - observacao: the look at where the window opened; its phase, what it saw and the place taken
+//   are changed by Olha alone (the place asked for set first by PreparaNoSistema), `agendada` by
+//   AgendaAObservacao and the timer steps it sets;
+// - descida: Down's waits, changed by CumpreJanelaInicial alone;
+// - erroDeX: set by AnotaErro, the error handler while DesvioNoAncestral reads the frame.
+// What the window and the window manager are is read afresh each step, never kept.
+struct Plataforma {
+    Atom atomos[QuantosAtomos];
+    Observacao observacao;
+    Descida descida;
+    bool erroDeX;
+};
+Plataforma plataforma = {
+    {}, {Fase::Antes, false, {}, {}, {false, 0, 0}, 0, 0}, {{}, false, false, {}}, false};
 
 struct Janela {
     Display *conexao;
@@ -166,24 +198,37 @@ struct Vista {
     int dx, dy;         // how far its top-left corner lies inside its frame's
 };
 
+// A window's property, read in one request: `usa` is handed its items if it holds at most
+// `maximo` 32-bit items of type `tipo` (Xlib gives them as longs), and X's copy is freed after.
+// True if the window has the property at all, of whatever type.
+template <typename Uso>
+bool LePropriedade(const Janela &j, Window dono, Atom nome, Atom tipo, long maximo, Uso usa) {
+    Atom tipoLido = None;
+    int formato = 0;
+    unsigned long quantos = 0, resto = 0;
+    unsigned char *dados = nullptr;
+    const bool lida = XGetWindowProperty(j.conexao, dono, nome, 0, maximo, False, tipo, &tipoLido,
+                                         &formato, &quantos, &resto, &dados) == Success;
+    if (lida && tipoLido == tipo && formato == 32) {
+        usa(reinterpret_cast<const long *>(dados), quantos);
+    }
+    if (dados) XFree(dados);
+    return lida && tipoLido != None;
+}
+
 // Which of the atoms asked for an ATOM[] property holds. Read whole: a window manager's list of
 // what it supports runs to hundreds.
 void ProcuraNaLista(const Janela &j, Window dono, Atom propriedade, const Atom *procurados,
                     bool *achados, int quantosProcurados) {
     for (int k = 0; k < quantosProcurados; ++k) achados[k] = false;
-    Atom tipo = None;
-    int formato = 0;
-    unsigned long quantos = 0, resto = 0;
-    unsigned char *dados = nullptr;
-    if (XGetWindowProperty(j.conexao, dono, propriedade, 0, TamanhoMaximoDaLista, False, XA_ATOM,
-                           &tipo, &formato, &quantos, &resto, &dados) == Success &&
-        tipo == XA_ATOM && formato == 32) {
-        const auto *lista = reinterpret_cast<const Atom *>(dados);
-        for (unsigned long i = 0; i < quantos; ++i) {
-            for (int k = 0; k < quantosProcurados; ++k) achados[k] |= lista[i] == procurados[k];
-        }
-    }
-    if (dados) XFree(dados);
+    LePropriedade(j, dono, propriedade, XA_ATOM, TamanhoMaximoDaLista,
+                  [&](const long *lista, unsigned long quantos) {
+                      for (unsigned long i = 0; i < quantos; ++i) {
+                          for (int k = 0; k < quantosProcurados; ++k) {
+                              achados[k] |= static_cast<Atom>(lista[i]) == procurados[k];
+                          }
+                      }
+                  });
 }
 
 // The properties alone could be left by a window manager that has ended: they count only while
@@ -194,28 +239,16 @@ Gerente LeGerente(const Janela &j) {
     g.roda = XGetWindowAttributes(j.conexao, j.raiz, &atributos) &&
              (atributos.all_event_masks & SubstructureRedirectMask) != 0;
     if (!g.roda) return g;
-    const Atom procurados[] = {atomos[TelaCheiaNet], atomos[ExtensoesNet]};
+    const Atom procurados[] = {plataforma.atomos[TelaCheiaNet], plataforma.atomos[ExtensoesNet]};
     bool achados[2];
-    ProcuraNaLista(j, j.raiz, atomos[Suportados], procurados, achados, 2);
+    ProcuraNaLista(j, j.raiz, plataforma.atomos[Suportados], procurados, achados, 2);
     g.fazTelaCheia = achados[0];
     g.daExtensoes = achados[1];
     return g;
 }
 
-bool TemPropriedade(const Janela &j, Atom nome) {
-    Atom tipo = None;
-    int formato = 0;
-    unsigned long quantos = 0, resto = 0;
-    unsigned char *dados = nullptr;
-    const bool lida = XGetWindowProperty(j.conexao, j.janela, nome, 0, 0, False, AnyPropertyType,
-                                         &tipo, &formato, &quantos, &resto, &dados) == Success;
-    if (dados) XFree(dados);
-    return lida && tipo != None;
-}
-
-bool erroDeX = false;
 int AnotaErro(Display *, XErrorEvent *) {
-    erroDeX = true;
+    plataforma.erroDeX = true;
     return 0;
 }
 
@@ -226,7 +259,7 @@ int AnotaErro(Display *, XErrorEvent *) {
 // about it must not end the program.
 void DesvioNoAncestral(const Janela &j, int *dx, int *dy) {
     XSync(j.conexao, False);
-    erroDeX = false;
+    plataforma.erroDeX = false;
     int (*anterior)(Display *, XErrorEvent *) = XSetErrorHandler(AnotaErro);
     Window moldura = j.janela;
     for (;;) {
@@ -243,8 +276,8 @@ void DesvioNoAncestral(const Janela &j, int *dx, int *dy) {
         XTranslateCoordinates(j.conexao, j.janela, moldura, 0, 0, &x, &y, &filho) != 0;
     XSync(j.conexao, False);
     XSetErrorHandler(anterior);
-    *dx = lido && !erroDeX ? x : 0;
-    *dy = lido && !erroDeX ? y : 0;
+    *dx = lido && !plataforma.erroDeX ? x : 0;
+    *dy = lido && !plataforma.erroDeX ? y : 0;
 }
 
 // A running window manager says how wide its frame is in _NET_FRAME_EXTENTS (one that has
@@ -260,23 +293,19 @@ Vista LeVista(const Janela &j, const Gerente &g) {
     Window filho = None;
     XTranslateCoordinates(j.conexao, j.janela, j.raiz, 0, 0, &v.area.x, &v.area.y, &filho);
     if (g.roda) {
-        v.gerida = TemPropriedade(j, atomos[EstadoIccc]);
-        Atom tipo = None;
-        int formato = 0;
-        unsigned long quantos = 0, resto = 0;
-        unsigned char *dados = nullptr;
-        if (XGetWindowProperty(j.conexao, j.janela, atomos[ExtensoesNet], 0, 4, False, XA_CARDINAL,
-                               &tipo, &formato, &quantos, &resto, &dados) == Success &&
-            tipo == XA_CARDINAL && formato == 32 && quantos == 4) {
-            const auto *bordas = reinterpret_cast<const long *>(dados);  // left, right, top, bottom
-            v.temExtensoes = true;
-            v.dx = static_cast<int>(bordas[0]);
-            v.dy = static_cast<int>(bordas[2]);
-        }
-        if (dados) XFree(dados);
+        v.gerida = LePropriedade(j, j.janela, plataforma.atomos[EstadoIccc], AnyPropertyType, 0,
+                                 [](const long *, unsigned long) {});
+        LePropriedade(j, j.janela, plataforma.atomos[ExtensoesNet], XA_CARDINAL, QuantasBordas,
+                      [&](const long *bordas, unsigned long quantas) {
+                          if (quantas != static_cast<unsigned long>(QuantasBordas)) return;
+                          v.temExtensoes = true;
+                          v.dx = static_cast<int>(bordas[BordaEsquerda]);
+                          v.dy = static_cast<int>(bordas[BordaDeCima]);
+                      });
     }
     if (g.fazTelaCheia) {
-        ProcuraNaLista(j, j.janela, atomos[EstadoNet], &atomos[TelaCheiaNet], &v.emTelaCheia, 1);
+        ProcuraNaLista(j, j.janela, plataforma.atomos[EstadoNet], &plataforma.atomos[TelaCheiaNet],
+                       &v.emTelaCheia, 1);
     }
     if (!v.temExtensoes) DesvioNoAncestral(j, &v.dx, &v.dy);
     return v;
@@ -292,10 +321,10 @@ void EnviaEstado(const Janela &j, long acao) {
     XEvent evento{};
     evento.xclient.type = ClientMessage;
     evento.xclient.window = j.janela;
-    evento.xclient.message_type = atomos[EstadoNet];
+    evento.xclient.message_type = plataforma.atomos[EstadoNet];
     evento.xclient.format = 32;
     evento.xclient.data.l[0] = acao;
-    evento.xclient.data.l[1] = static_cast<long>(atomos[TelaCheiaNet]);
+    evento.xclient.data.l[1] = static_cast<long>(plataforma.atomos[TelaCheiaNet]);
     evento.xclient.data.l[2] = 0;  // no second state
     evento.xclient.data.l[3] = PedidoDeAplicacao;
     XSendEvent(j.conexao, j.raiz, False, SubstructureRedirectMask | SubstructureNotifyMask,
@@ -320,8 +349,8 @@ std::size_t ParaUtf8(const char *latin1, unsigned char (&utf8)[2 * TamanhoMaximo
 
 void EscreveNomesEmUtf8(const Janela &j, const unsigned char *utf8, int tamanho) {
     for (const Atomo nome : {NomeNet, NomeDoIconeNet}) {
-        XChangeProperty(j.conexao, j.janela, atomos[nome], atomos[Utf8String], 8, PropModeReplace,
-                        utf8, tamanho);
+        XChangeProperty(j.conexao, j.janela, plataforma.atomos[nome], plataforma.atomos[TextoUtf8],
+                        8, PropModeReplace, utf8, tamanho);
     }
 }
 
@@ -339,17 +368,22 @@ void DefineTitulo(const Janela &j, const char *tituloLatin1) {
     EscreveNomesEmUtf8(j, utf8, tamanho);
 }
 
+// Whether Down has given up on the window manager leaving full screen: then the look ends with
+// the place kept so far, since no other place will come.
+enum class Desistencia { Nenhuma, DaTelaCheia };
+
 // One look, with this step's facts: true once where the window opened is taken.
-bool Olha(const Janela &j, const Gerente &g, const Vista &v) {
-    Observacao &o = observacao;
+bool Olha(const Janela &j, const Gerente &g, const Vista &v,
+          Desistencia desistencia = Desistencia::Nenhuma) {
+    Observacao &o = plataforma.observacao;
     if (o.fase == Fase::Tomada) return true;
     if (!g.roda) {
         o.fase = Fase::Tomada;
         return true;
     }
     if (g.fazTelaCheia && v.emTelaCheia) {
-        o.fase = Fase::Suspensa;
-        return false;
+        o.fase = desistencia == Desistencia::DaTelaCheia ? Fase::Tomada : Fase::Suspensa;
+        return o.fase == Fase::Tomada;
     }
     const Relogio::time_point agora = Relogio::now();
     if (o.fase != Fase::Olhando) {  // the first look, or out of full screen again
@@ -373,28 +407,28 @@ bool Olha(const Janela &j, const Gerente &g, const Vista &v) {
     return o.fase == Fase::Tomada;
 }
 
-void Agenda(unsigned int milissegundos, void (*passo)(int)) {
-    if (observacao.agendada) return;
-    observacao.agendada = true;
+void AgendaAObservacao(unsigned int milissegundos, void (*passo)(int)) {
+    if (plataforma.observacao.agendada) return;
+    plataforma.observacao.agendada = true;
     glutTimerFunc(milissegundos, passo, 0);
 }
 
 // The look on its timer, until where the window opened is taken or the window is full screen.
-void OlhaNoTimer(int) {
-    observacao.agendada = false;
+void OlhaNoTemporizador(int) {
+    plataforma.observacao.agendada = false;
     const Janela j = JanelaAtual();
     if (j.conexao == nullptr || j.janela == None) return;
     const Gerente g = LeGerente(j);
-    if (!Olha(j, g, LeVista(j, g)) && observacao.fase != Fase::Suspensa) {
-        Agenda(IntervaloDeObservacao, OlhaNoTimer);
+    if (!Olha(j, g, LeVista(j, g)) && plataforma.observacao.fase != Fase::Suspensa) {
+        AgendaAObservacao(IntervaloDeObservacao, OlhaNoTemporizador);
     }
 }
 
 // Due in the loop's first step, before its first frame: sets the first look one interval on,
 // in a later step.
 void DepoisDoPrimeiroQuadro(int) {
-    observacao.agendada = false;
-    Agenda(IntervaloDeObservacao, OlhaNoTimer);
+    plataforma.observacao.agendada = false;
+    AgendaAObservacao(IntervaloDeObservacao, OlhaNoTemporizador);
 }
 
 // Up: asked of the window manager with an explicit add, never a toggle; with none, the window
@@ -416,40 +450,54 @@ bool CumpreTelaCheia(const Janela &j, const Gerente &g, const Vista &v) {
 // Down: out of the window manager's full screen first, then, once where the window opened is
 // taken (the look's own bound ends that wait), there at the size asked for.
 bool CumpreJanelaInicial(const Janela &j, const Gerente &g, const Vista &v, bool primeiroPasso) {
+    Descida &d = plataforma.descida;
     const Relogio::time_point agora = Relogio::now();
-    if (primeiroPasso) descida = {agora, false, false, agora};
+    if (primeiroPasso) d = {agora, false, false, agora};
+    Desistencia desistencia = Desistencia::Nenhuma;
     if (g.fazTelaCheia && v.emTelaCheia) {
-        if (agora - descida.inicio < EsperaPeloEstado) {
-            if (!descida.saidaPedida) EnviaEstado(j, RemoveEstado);
-            descida.saidaPedida = true;
+        if (agora - d.inicio < EsperaPeloEstado) {
+            if (!d.saidaPedida) EnviaEstado(j, RemoveEstado);
+            d.saidaPedida = true;
             return false;
         }
-        observacao.fase = Fase::Tomada;  // it stays full screen: no other place will come
-    } else if (descida.saidaPedida) {
-        if (!descida.estadoDeixado) {
-            descida.estadoDeixado = true;
-            descida.desde = agora;
+        desistencia = Desistencia::DaTelaCheia;  // it stays full screen
+    } else if (d.saidaPedida) {
+        if (!d.estadoDeixado) {
+            d.estadoDeixado = true;
+            d.desde = agora;
         }
-        if (EhATela(j, v.area) && agora - descida.desde < EsperaPelaGeometria) return false;
+        if (EhATela(j, v.area) && agora - d.desde < EsperaPelaGeometria) return false;
     }
-    if (!Olha(j, g, v)) return false;
-    XMoveResizeWindow(j.conexao, j.janela, observacao.x, observacao.y,
+    if (!Olha(j, g, v, desistencia)) return false;
+    XMoveResizeWindow(j.conexao, j.janela, plataforma.observacao.x, plataforma.observacao.y,
                       static_cast<unsigned int>(janelaPedida.largura),
                       static_cast<unsigned int>(janelaPedida.altura));
     return true;
 }
 
+// All the atoms in one request, once: a round trip, which made before the window is mapped keeps
+// the first frame from waiting for it.
+void InternaOsAtomos(Display *conexao) {
+    if (plataforma.atomos[TextoUtf8] != None) return;
+    XInternAtoms(conexao, const_cast<char **>(NomesDosAtomos), QuantosAtomos, False,
+                 plataforma.atomos);
+}
+
 }  // namespace
 
+void PreparaAntesDaJanela() {
+    if (&fgDisplay != nullptr && fgDisplay.conexao != nullptr) InternaOsAtomos(fgDisplay.conexao);
+}
+
 void PreparaNoSistema(const char *tituloLatin1) {
-    observacao.x = janelaPedida.x;
-    observacao.y = janelaPedida.y;
+    plataforma.observacao.x = janelaPedida.x;
+    plataforma.observacao.y = janelaPedida.y;
     const Janela j = JanelaAtual();
     if (j.conexao == nullptr || j.janela == None) return;
-    XInternAtoms(j.conexao, const_cast<char **>(NomesDosAtomos), QuantosAtomos, False, atomos);
+    InternaOsAtomos(j.conexao);
     DefineTitulo(j, tituloLatin1);
     XFlush(j.conexao);
-    Agenda(0, DepoisDoPrimeiroQuadro);
+    AgendaAObservacao(0, DepoisDoPrimeiroQuadro);
 }
 
 bool CumprePedido(Pedido pedido, bool primeiroPasso) {

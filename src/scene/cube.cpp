@@ -1,28 +1,7 @@
 #include "scene/cube.h"
 
 #include "platform/gl.h"
-
-namespace {
-
-const int NumeroDeFaces = 6;
-const int CantosPorFace = 4;
-
-// Front, back, top, bottom, right, left: outward normal of each face.
-const GLfloat NormalDaFace[NumeroDeFaces][3] = {
-    {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0},
-};
-
-// Corners counter-clockwise seen from outside, so back-face culling drops the hidden faces.
-const GLfloat CantoDaFace[NumeroDeFaces][CantosPorFace][3] = {
-    {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
-    {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},
-    {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
-    {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
-    {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
-    {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
-};
-
-}  // namespace
+#include "scene/numbers.h"  // the cube's faces
 
 void DesenhaCubo() {
     glBegin(GL_QUADS);

@@ -1,9 +1,9 @@
 // The scene's numbers: the background, the cubes' colour and places, the lights' colours and
-// places, the material. The program draws with them, and the tests work out from these same
-// numbers what each frame must show: change one here and the tests check the scene you made.
-// One test alone holds the lesson's own values, and says which number changed, to change there
-// too if you meant it: TheLessonsNumbers.IfYouChangedOneOnPurposeChangeItHereToo, in
-// tests/lessons_numbers_test.cpp.
+// places, the material, the camera and the cube's faces. The program draws with them, and the tests
+// work out from these same numbers what each frame must show: change one here and the tests check
+// the scene you made. One test alone holds the lesson's own values, and says which number changed,
+// to change there too if you meant it: TheLessonsNumbers.IfYouChangedOneOnPurposeChangeItHereToo,
+// in tests/lessons_numbers_test.cpp.
 #pragma once
 
 #include "platform/gl.h"
@@ -42,3 +42,31 @@ const GLfloat *const CorEspecularLuz1 = LuzEspecular;
 const GLfloat BrilhoDoMaterial[] = {1.0f, 1.0f, 1.0f, 1.0f};
 const GLint ExpoenteDifuso = 51;     // no visible effect: the lights have no specular term
 const GLint ExpoenteEspecular = 11;  // small, so the highlights are broad
+
+// The camera, which PosicUser sets each frame: gluPerspective's vertical field of view, in
+// degrees, and its near and far planes; then gluLookAt's eye at the origin looking down -z with
+// +y up, so that the viewing transform is the identity and anything placed before the cubes, like
+// the lights, is in eye coordinates (the tests' model sees the scene from there too).
+const GLdouble CampoDeVisao = 90.0;
+const GLdouble PlanoProximo = 0.01;
+const GLdouble PlanoDistante = 200.0;
+const GLdouble Olho[] = {0.0, 0.0, 0.0};
+const GLdouble Alvo[] = {0.0, 0.0, -8.0};
+const GLdouble Cima[] = {0.0, 1.0, 0.0};
+
+// The cube, of edge 2 centred at the origin, face by face in drawing order (front, back, top,
+// bottom, right, left): each face's outward normal, and its corners counter-clockwise seen from
+// outside, so that back-face culling drops the hidden faces.
+const int NumeroDeFaces = 6;
+const int CantosPorFace = 4;
+const GLfloat NormalDaFace[NumeroDeFaces][3] = {
+    {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0},
+};
+const GLfloat CantoDaFace[NumeroDeFaces][CantosPorFace][3] = {
+    {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+    {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}},
+    {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
+    {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
+    {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
+    {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
+};

@@ -1,29 +1,29 @@
 // The program's scene in the lighting model's types, for all of the tests' code: the desktop
-// tests, the lighting model's scene and the web tests' reference frames. The scene's own numbers,
-// the colours, the lights, the material and the cubes' places, are read from the program's
-// src/scene/numbers.h, so that a scene changed there is checked as it now is; the lesson's own
-// values are held by one test alone (tests/lessons_numbers_test.cpp). The window's size, the
-// camera and the cube's faces the program keeps to itself: they are written here again, and a
-// change to them must be made here too.
+// tests, the lighting model's scene and the web tests' reference frames. Every number is read
+// from the program's own: the scene's (the colours, the lights, the material, the cubes' places,
+// the camera and the cube's faces) from src/scene/numbers.h, the window's size from
+// src/app/window.h, so that a scene changed there is checked as it now is; the lesson's own
+// values are held by one test alone (tests/lessons_numbers_test.cpp).
 #pragma once
 
 #include <array>
 
+#include "app/window.h"
 #include "scene/numbers.h"
 #include "support/lighting_model.h"
 
 namespace scene {
 
-// The window as it opens, and the camera that reshape sets for it: gluPerspective's vertical
-// field of view and planes, the eye at the origin looking down -z, so that the view is the
-// identity and the lights' positions are in eye coordinates.
-inline const int kWidth = 700, kHeight = 500;
-inline const double kFieldOfViewDegrees = 90, kNear = 0.01, kFar = 200;
-inline const Camera kCamera = {kFieldOfViewDegrees, static_cast<double>(kWidth) / kHeight, kWidth,
-                               kHeight};
-
 inline Colour ColourOf(const GLfloat *c) { return {c[0], c[1], c[2]}; }
 inline Vec3 PointOf(const GLfloat *p) { return {p[0], p[1], p[2]}; }
+
+// The window as it opens, and the camera that reshape sets for it: gluPerspective's vertical
+// field of view and planes. The model sees from the origin down -z, as the program's eye does,
+// so that the view is the identity and the lights' positions are in eye coordinates.
+inline const int kWidth = JanelaLargura, kHeight = JanelaAltura;
+inline const double kFieldOfViewDegrees = CampoDeVisao, kNear = PlanoProximo, kFar = PlanoDistante;
+inline const Camera kCamera = {kFieldOfViewDegrees, static_cast<double>(kWidth) / kHeight, kWidth,
+                               kHeight};
 
 // Two cubes of edge 2, both turned about their own vertical axes by the same angle, a degree more
 // each frame.
@@ -34,14 +34,19 @@ inline const Colour kBackground = ColourOf(CorDeFundo);
 
 // The cube's faces in the order the program draws them (+z, -z, +y, -y, +x, -x): each face's
 // outward normal and its corners, wound counter-clockwise seen from outside.
-inline const std::array<Face, kFaceCount> kCubeFaces = {{
-    {{0, 0, 1}, {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}},
-    {{0, 0, -1}, {{{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}}},
-    {{0, 1, 0}, {{{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}}},
-    {{0, -1, 0}, {{{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}}},
-    {{1, 0, 0}, {{{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}}},
-    {{-1, 0, 0}, {{{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}}},
-}};
+static_assert(NumeroDeFaces == kFaceCount && CantosPorFace == 4,
+              "the model's cube is the program's");
+inline std::array<Face, kFaceCount> CubeFacesOf(
+    const GLfloat (&normals)[NumeroDeFaces][3],
+    const GLfloat (&corners)[NumeroDeFaces][CantosPorFace][3]) {
+    std::array<Face, kFaceCount> faces;
+    for (int f = 0; f < kFaceCount; ++f) {
+        faces[f].normal = PointOf(normals[f]);
+        for (int k = 0; k < CantosPorFace; ++k) faces[f].corners[k] = PointOf(corners[f][k]);
+    }
+    return faces;
+}
+inline const std::array<Face, kFaceCount> kCubeFaces = CubeFacesOf(NormalDaFace, CantoDaFace);
 
 // The two positional lights, each with its place in eye coordinates, its diffuse colour and its
 // specular colour in the specular mode (in the diffuse mode none, kNoSpecular).
