@@ -176,7 +176,8 @@ struct Descida {
 //   are changed by Olha alone (the place asked for set first by PreparaNoSistema), `agendada` by
 //   AgendaAObservacao and the timer steps it sets;
 // - descida: Down's waits, changed by CumpreJanelaInicial alone;
-// - erroDeX: set by AnotaErro, the error handler while DesvioNoAncestral reads the frame.
+// - erroDeX: cleared by DesvioNoAncestral as it reads the frame, and set by AnotaErro, the
+//   error handler it puts in place meanwhile.
 // What the window and the window manager are is read afresh each step, never kept.
 struct Plataforma {
     Atom atomos[QuantosAtomos];
