@@ -423,9 +423,9 @@ const StandInCase kStandIns[] = {
     // It never takes the window out of full screen when asked: Down's wait ends at its bound,
     // and its move and resize go all the same.
     {.name = "NeverLeavesFullScreen", .behaviour = {.leaves_after = std::nullopt}},
-    // It leaves full screen 300 ms after it is asked to, and then gives the window back where
-    // it was before Up, where the user had dragged it: Down waits for the state to drop, or the
-    // window would be put back where the user had dragged it.
+    // It leaves full screen 300 ms after it is asked to, and then gives the window back its
+    // place of before Up, where the user had dragged it: Down waits for the state to drop, or
+    // that would come over Down's move.
     {.name = "LeavesFullScreenLate",
      .behaviour = {.leaves_after = Ms{300}},
      .moved_before_up = true},
