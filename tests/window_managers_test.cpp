@@ -344,32 +344,75 @@ INSTANTIATE_TEST_SUITE_P(, UpOnASmallScreen, ::testing::Values(kNoWm, kOpenbox, 
 struct StandInCase {
     std::string name;
     StandInBehaviour behaviour;
+    // The user drags the window elsewhere before Up, once the program has had the time to see
+    // where it opened: Down must still bring it back there.
+    bool moved_before_up = false;
+    // Where Down puts the window, where it first shows full screen (so that where it opened is
+    // not what the test first sees).
+    std::optional<Geometry> back_at = std::nullopt;
 };
 
 void PrintTo(const StandInCase &c, std::ostream *os) { *os << c.name; }
 
 using Ms = std::chrono::milliseconds;
 const StandInCase kStandIns[] = {
-    // It takes the window 400 ms after showing it and moves it 60 ms later, as awesome moves a
-    // window clear of its bar: the place is taken once all has stayed the same for a while,
-    // counted from the last change, not from the look's start (which comes after the first
-    // frame, itself a few tens of milliseconds after the window shows).
-    {"ManagesLateThenMoves", {0, Ms{400}, Ms{0}, Ms{60}, 40, true, true, true}},
+    // It shows the window at once, takes it (WM_STATE) 400 ms later, announcing no frame's
+    // extents, and moves it 60 ms after that, as awesome moves a window clear of its bar: the
+    // place waits for WM_STATE, and is taken once all has stayed the same for a while, counted
+    // from the last change, not from the look's start (which comes after the first frame,
+    // itself a few tens of milliseconds after the window shows).
+    {.name = "ManagesLateThenMoves",
+     .behaviour = {.announces_extents = false, .manages_after = Ms{400}, .moves_after = Ms{60}}},
     // Its frame reaches 10 pixels past the window unseen, and it gives its frame's extents
     // 800 ms after taking the window: the place waits for them, since the frame window's corner
     // is not the one that a request for a position names.
-    {"GivesItsExtentsLate", {10, Ms{0}, Ms{800}, std::nullopt, 40, true, true, true}},
+    {.name = "GivesItsExtentsLate", .behaviour = {.unseen_margin = 10, .extents_after = Ms{800}}},
+    // It takes the window and gives its frame's extents at once, but shows the window only
+    // 800 ms later, 40 pixels lower than asked (as one that has the user place a new window):
+    // the place waits for the window to show.
+    {.name = "ShowsItLateElsewhere", .behaviour = {.shows_after = Ms{800}, .moves_after = Ms{0}}},
     // It announces its frame's extents but never gives them, and has no full screen of its own:
     // Up, which covers the screen once where the window opened is taken, waits for the look,
     // which ends at its bound.
-    {"NeverGivesItsExtents", {0, Ms{0}, std::nullopt, std::nullopt, 40, false, true, true}},
+    {.name = "NeverGivesItsExtents",
+     .behaviour = {.extents_after = std::nullopt, .offers_full_screen = false}},
+    // It places the new window 40 pixels lower than asked, as jwm places one clear of a panel,
+    // and puts it in full screen at once (a rule of its own; the user's key binding, or the
+    // tests' request under jwm, a moment later): the look pauses through full screen, and takes
+    // where the window comes back to once out of it, not where it was asked to be.
+    {.name = "PutsTheNewWindowInFullScreen",
+     .behaviour = {.moves_after = Ms{0}, .full_screen_at_once = true},
+     .back_at = Geometry{0, 40, 700, 500}},
+    // As above, with a 20-pixel border that its extents give, but out of full screen it has no
+    // place of before to give back and leaves the window covering the screen: Down puts the
+    // window where it was asked to open, its frame's corner at the screen's, not the frame of
+    // the window as it covered the screen, its border off the screen.
+    {.name = "PutsTheNewWindowInFullScreenWithNoPlaceToGiveBack",
+     .behaviour = {.border = 20, .full_screen_at_once = true, .restores_after = std::nullopt},
+     .back_at = Geometry{20, 20, 700, 500}},
     // It never takes the window out of full screen when asked: Down's wait ends at its bound,
     // and its move and resize go all the same.
-    {"NeverLeavesFullScreen", {0, Ms{0}, Ms{0}, std::nullopt, 40, true, false, true}},
+    {.name = "NeverLeavesFullScreen", .behaviour = {.leaves_after = std::nullopt}},
+    // It leaves full screen 300 ms after it is asked to, and then gives the window back its
+    // place of before Up, where the user had dragged it: Down waits for the state to drop, or
+    // that would come over Down's move.
+    {.name = "LeavesFullScreenLate",
+     .behaviour = {.leaves_after = Ms{300}},
+     .moved_before_up = true},
+    // Out of full screen, it gives the window back its place and size of before Up (where the
+    // user had dragged it) 200 ms after dropping the state, as fvwm does: Down waits for the
+    // window to shrink, or that would come over Down's move.
+    {.name = "GivesTheSizeBackLate",
+     .behaviour = {.restores_after = Ms{200}},
+     .moved_before_up = true},
     // Out of full screen, it says so, but leaves the window covering the screen: Down's wait for
     // the window to shrink ends at its bound, and its move and resize go all the same.
-    {"LeavesTheWindowCoveringTheScreen", {0, Ms{0}, Ms{0}, std::nullopt, 40, true, true, false}},
+    {.name = "LeavesTheWindowCoveringTheScreen", .behaviour = {.restores_after = std::nullopt}},
 };
+
+// Long enough after the window shows for the program to have taken where it opened, however
+// the window manager went: the look ends at its bound, 2 s after it started, at the latest.
+const auto kLookOver = std::chrono::milliseconds(2500);
 
 class UnderAStandInWindowManager : public UnderADesktop,
                                    public ::testing::WithParamInterface<StandInCase> {
@@ -379,19 +422,76 @@ class UnderAStandInWindowManager : public UnderADesktop,
         stand_in_.reset();
         UnderADesktop::TearDown();
     }
+
+    // Starts the program under the stand-in, which shows its window full screen, and gives the
+    // window the keyboard.
+    void StartFullScreen() {
+        program_ = std::make_unique<Program>();
+        window_ = ShownWindow(*program_);
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return stand_in_->Finished(); }, kSettleSeconds))
+            << "the window manager never finished with the window";
+        bool settled = false;
+        const Geometry screen = ScreenGeometry(display_);
+        const Placement full = SettledPlacement(
+            display_, window_, &settled,
+            [&](const Placement &p) { return p.window == screen && p.full_screen; });
+        ASSERT_TRUE(settled) << "not shown full screen: " << ToString(full);
+        ASSERT_TRUE(Focus(display_, window_));
+    }
+
+    // Drags the window elsewhere, as the user does through the window manager, once the
+    // program has had the time to take where it opened.
+    void DragElsewhere() {
+        CaptureLaterFrame(display_, window_, 1);  // drawing, so the look has started
+        std::this_thread::sleep_for(kLookOver);
+        CaptureLaterFrame(display_, window_);  // and has looked since
+        const Geometry frame = FrameGeometry(display_, window_);
+        XMoveWindow(display_, window_, frame.x + 200, frame.y + 150);
+        XSync(display_, False);
+        ASSERT_TRUE(WaitUntil([&] { return FrameGeometry(display_, window_).x == frame.x + 200; }))
+            << "the window was not dragged: " << ToString(PlacementOf(display_, window_));
+        bool settled = false;
+        SettledPlacement(display_, window_, &settled);
+        ASSERT_TRUE(settled);
+        ASSERT_TRUE(Focus(display_, window_));
+    }
+
+    // Back at the geometry given, out of full screen, and there to stay.
+    void ExpectBackAt(const Geometry &window, const std::string &after) {
+        bool settled = false;
+        const Placement now = SettledPlacement(
+            display_, window_, &settled,
+            [&](const Placement &p) { return p.window == window && !p.full_screen; });
+        EXPECT_TRUE(settled) << "after " << after << ": " << ToString(now) << ", not "
+                             << ToString(window);
+    }
+
     std::unique_ptr<StandInWindowManager> stand_in_;
 };
 
 TEST_P(UnderAStandInWindowManager, UpAndDownBringTheWindowBackWhereItOpened) {
-    stand_in_ = std::make_unique<StandInWindowManager>(GetParam().behaviour);
-    ASSERT_NO_FATAL_FAILURE(StartProgram([&] { return stand_in_->Finished(); }));
-    // Down moves the window where the program took it to have opened: a place taken too early
-    // would show.
-    const bool does_full_screen = GetParam().behaviour.offers_full_screen;
+    const StandInCase &c = GetParam();
+    stand_in_ = std::make_unique<StandInWindowManager>(c.behaviour);
+    if (c.back_at) {
+        ASSERT_NO_FATAL_FAILURE(StartFullScreen());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(StartProgram([&] { return stand_in_->Finished(); }));
+    }
+    if (c.moved_before_up) {
+        ASSERT_NO_FATAL_FAILURE(DragElsewhere());
+    }
+    // Down moves the window where the program took it to have opened: a place taken too early,
+    // or too late, would show.
+    const bool does_full_screen = c.behaviour.offers_full_screen;
     PressKeys(display_, {XK_Up});
     ExpectFullScreen("Up", does_full_screen);
     PressKeys(display_, {XK_Down});
-    ExpectAsItOpened("Up and Down");
+    if (c.back_at) {
+        ExpectBackAt(*c.back_at, "Up and Down");
+    } else {
+        ExpectAsItOpened("Up and Down");
+    }
     PressKeys(display_, {XK_Up});
     ExpectFullScreen("Up again", does_full_screen);
     ExpectEscEndsQuietly();

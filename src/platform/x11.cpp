@@ -20,11 +20,31 @@
 //   awesome's move clear of its bar): the place is taken once all has stayed the same a while
 //   (FreshLaunch.*/Fluxbox_*, FreshLaunch.*/Awesome_*,
 //   UnderAStandInWindowManager.*/ManagesLateThenMoves).
+// - It shows the window before it manages it (WM_STATE), and moves it then, giving no frame's
+//   extents: the place waits for WM_STATE (UnderAStandInWindowManager.*/ManagesLateThenMoves).
 // - It gives its frame's extents after it has managed the window: the place waits for them
 //   (UnderAStandInWindowManager.*/GivesItsExtentsLate).
-// - It misreads a move made while it still restores the window from full screen (fvwm): Down
-//   moves the window only once it is out of full screen, in state and geometry
-//   (FreshLaunch.*/Fvwm_*).
+// - It manages the window and gives its extents before it shows it, elsewhere (one that has the
+//   user place a new window): the place waits for the window to be shown
+//   (UnderAStandInWindowManager.*/ShowsItLateElsewhere).
+// - The user drags the window elsewhere before any key: the place was taken before, the look
+//   having started after the first frame, not at a key
+//   (UnderAStandInWindowManager.*/LeavesFullScreenLate,
+//   UnderAStandInWindowManager.*/GivesTheSizeBackLate).
+// - It puts the new window in full screen before the place is taken (a rule of its own, the
+//   user at once; jwm when the tests ask at once): the look pauses, and takes where the window
+//   comes back to (UnderAStandInWindowManager.*/PutsTheNewWindowInFullScreen,
+//   UnderEachWindowManager.UpKeepsAFullScreenThatTheWindowManagerGave/UnderJwmWithATopPanel).
+// - Out of a full screen that it gave the new window, it has no place of before and leaves the
+//   window covering the screen: the place is the corner asked for, not the frame's corner then,
+//   its border off the screen
+//   (UnderAStandInWindowManager.*/PutsTheNewWindowInFullScreenWithNoPlaceToGiveBack).
+// - It misreads a move made while it still restores the window from full screen (fvwm), gives
+//   the window its size back a while after dropping the state (fvwm), or leaves full screen
+//   late, its restore then coming over a move made before: Down moves the window only once it
+//   is out of full screen, in state and geometry (FreshLaunch.*/Fvwm_*,
+//   UnderAStandInWindowManager.*/GivesTheSizeBackLate,
+//   UnderAStandInWindowManager.*/LeavesFullScreenLate).
 // - It puts the window into full screen, or out of it, on its own (a key binding, a pager):
 //   Up and Down go by what the window is (UnderEachWindowManager.*,
 //   UpOnAFullScreenWindow.ChangesNothingAtAnyMoment/*).
@@ -114,7 +134,8 @@ const char *const NomesDosAtomos[QuantosAtomos] = {"UTF8_STRING",        "_NET_W
 //
 // On its way into full screen a window manager takes steps that are not where the window opened
 // (icewm takes the frame away first): hence the pause. A window that covers the screen exactly
-// when the place is taken (a rule of the window manager's) opened at the corner asked for.
+// when the place is taken (one that the window manager put in full screen at once, and left
+// covering the screen out of it) opened at the corner asked for.
 const unsigned int IntervaloDeObservacao = 5;  // ms
 const auto Calmaria = std::chrono::milliseconds(100);
 const auto DuracaoMaxima = std::chrono::seconds(2);

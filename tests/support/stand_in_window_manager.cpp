@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,9 +22,12 @@ const long kNormalState = 1;
 struct Managed {
     Window client = 0, frame = 0;
     int width = 0, height = 0;  // the client's
-    Clock::time_point mapped, managed_at;
-    bool managed = false, extents_given = false, moved = false, full_screen = false;
+    Clock::time_point mapped, managed_at, shown_at;
+    bool managed = false, extents_given = false, shown = false, moved = false;
+    bool full_screen = false, put_in_full_screen = false;
     int saved_x = 0, saved_y = 0, saved_width = 0, saved_height = 0;  // before full screen
+    // A leave of full screen under way: when it was asked for, and when the state dropped.
+    std::optional<Clock::time_point> leave_asked, state_dropped;
 };
 
 Atom AtomOf(Display *display, const char *name) { return XInternAtom(display, name, False); }
@@ -39,12 +44,15 @@ StandInWindowManager::StandInWindowManager(const StandInBehaviour &behaviour)
     const Window root = DefaultRootWindow(display_);
     XSelectInput(display_, root, SubstructureRedirectMask | SubstructureNotifyMask);
     // What it supports, and the check window that says that it runs (freeglut reads it).
-    const Atom supported[] = {AtomOf(display_, "_NET_FRAME_EXTENTS"),
-                              AtomOf(display_, "_NET_WM_STATE"),
-                              AtomOf(display_, "_NET_WM_STATE_FULLSCREEN")};
+    std::vector<Atom> supported;
+    if (behaviour_.announces_extents) supported.push_back(AtomOf(display_, "_NET_FRAME_EXTENTS"));
+    if (behaviour_.offers_full_screen) {
+        supported.push_back(AtomOf(display_, "_NET_WM_STATE"));
+        supported.push_back(AtomOf(display_, "_NET_WM_STATE_FULLSCREEN"));
+    }
     XChangeProperty(display_, root, AtomOf(display_, "_NET_SUPPORTED"), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(supported),
-                    behaviour_.offers_full_screen ? 3 : 1);
+                    PropModeReplace, reinterpret_cast<const unsigned char *>(supported.data()),
+                    static_cast<int>(supported.size()));
     const Window check = XCreateSimpleWindow(display_, root, -1, -1, 1, 1, 0, 0, 0);
     for (Window w : {root, check}) {
         XChangeProperty(display_, w, AtomOf(display_, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32,
@@ -77,7 +85,10 @@ void StandInWindowManager::Run() {
     const Atom full_screen_atom = AtomOf(d, "_NET_WM_STATE_FULLSCREEN");
     const Atom extents_atom = AtomOf(d, "_NET_FRAME_EXTENTS");
     const Atom wm_state = AtomOf(d, "WM_STATE");
-    const int m = behaviour_.unseen_margin;
+    const StandInBehaviour &b = behaviour_;
+    const int border = b.border;
+    const int m = b.unseen_margin + border;  // from the frame window's corner to the client's
+    const bool gives_extents = b.announces_extents && b.extents_after;
     std::vector<Managed> windows;
 
     auto find = [&](Window w) -> Managed * {
@@ -109,22 +120,20 @@ void StandInWindowManager::Run() {
         Window child = 0;
         XTranslateCoordinates(d, c.client, root, 0, 0, x, y, &child);
     };
-    auto set_full_screen = [&](Managed &c, bool on) {
-        if (on == c.full_screen) return;
-        if (on) {
-            client_corner(c, &c.saved_x, &c.saved_y);
-            c.saved_width = c.width;
-            c.saved_height = c.height;
-            place(c, 0, 0, screen_width, screen_height);
-            XChangeProperty(d, c.client, net_wm_state, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char *>(&full_screen_atom), 1);
-        } else {
-            if (behaviour_.restores_the_window) {
-                place(c, c.saved_x, c.saved_y, c.saved_width, c.saved_height);
-            }
-            XChangeProperty(d, c.client, net_wm_state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
-        }
-        c.full_screen = on;
+    auto drop_state = [&](Managed &c) {
+        XChangeProperty(d, c.client, net_wm_state, XA_ATOM, 32, PropModeReplace, nullptr, 0);
+        c.full_screen = false;
+    };
+    auto enter_full_screen = [&](Managed &c) {
+        client_corner(c, &c.saved_x, &c.saved_y);
+        c.saved_width = c.width;
+        c.saved_height = c.height;
+        place(c, 0, 0, screen_width, screen_height);
+        XChangeProperty(d, c.client, net_wm_state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&full_screen_atom), 1);
+        c.full_screen = true;
+        c.leave_asked.reset();
+        c.state_dropped.reset();
     };
 
     while (!stop_) {
@@ -139,9 +148,10 @@ void StandInWindowManager::Run() {
                 }
                 XWindowAttributes a;
                 if (!XGetWindowAttributes(d, w, &a)) continue;
+                // The position asked for is the frame's corner, the client its border inside.
                 Managed c;
                 c.client = w;
-                c.frame = XCreateSimpleWindow(d, root, a.x - m, a.y - m,
+                c.frame = XCreateSimpleWindow(d, root, a.x + border - m, a.y + border - m,
                                               static_cast<unsigned>(a.width + 2 * m),
                                               static_cast<unsigned>(a.height + 2 * m), 0, 0, 0);
                 // The requests to configure the window, now a child of the frame, come to it
@@ -149,10 +159,11 @@ void StandInWindowManager::Run() {
                 XSelectInput(d, c.frame, SubstructureNotifyMask | SubstructureRedirectMask);
                 XAddToSaveSet(d, w);
                 XReparentWindow(d, w, c.frame, m, m);
+                // The client mapped in its frame at once, the frame shown when it is to show:
+                // until then the client is mapped but not viewable, as the toolkit sees it.
+                XMapWindow(d, w);
                 c.width = a.width;
                 c.height = a.height;
-                XMapWindow(d, w);
-                XMapWindow(d, c.frame);
                 c.mapped = Clock::now();
                 windows.push_back(c);
             } else if (e.type == ConfigureRequest) {
@@ -166,19 +177,15 @@ void StandInWindowManager::Run() {
                 }
                 int x = 0, y = 0;
                 client_corner(*c, &x, &y);
-                if (r.value_mask & CWX) x = r.x;
-                if (r.value_mask & CWY) y = r.y;
+                if (r.value_mask & CWX) x = r.x + border;
+                if (r.value_mask & CWY) y = r.y + border;
                 const int width = (r.value_mask & CWWidth) ? r.width : c->width;
                 const int height = (r.value_mask & CWHeight) ? r.height : c->height;
                 // A window resized by its program is out of full screen, whatever the state said.
-                if (c->full_screen && (width != c->width || height != c->height)) {
-                    c->full_screen = false;
-                    XChangeProperty(d, c->client, net_wm_state, XA_ATOM, 32, PropModeReplace,
-                                    nullptr, 0);
-                }
+                if (c->full_screen && (width != c->width || height != c->height)) drop_state(*c);
                 place(*c, x, y, width, height);
             } else if (e.type == ClientMessage && e.xclient.message_type == net_wm_state &&
-                       behaviour_.offers_full_screen) {
+                       b.offers_full_screen) {
                 Managed *c = find(e.xclient.window);
                 const long action = e.xclient.data.l[0];
                 if (c == nullptr || (static_cast<Atom>(e.xclient.data.l[1]) != full_screen_atom &&
@@ -186,7 +193,11 @@ void StandInWindowManager::Run() {
                     continue;
                 }
                 const bool on = action == 1 || (action == 2 && !c->full_screen);
-                if (on || behaviour_.leaves_full_screen) set_full_screen(*c, on);
+                if (on && !c->full_screen) {
+                    enter_full_screen(*c);
+                } else if (!on && c->full_screen && b.leaves_after && !c->leave_asked) {
+                    c->leave_asked = Clock::now();
+                }
             } else if (e.type == DestroyNotify) {
                 for (size_t i = 0; i < windows.size(); ++i) {
                     if (windows[i].client == e.xdestroywindow.window) {
@@ -200,33 +211,53 @@ void StandInWindowManager::Run() {
         const Clock::time_point now = Clock::now();
         bool finished = !windows.empty();
         for (Managed &c : windows) {
-            if (!c.managed && now - c.mapped >= behaviour_.manages_after) {
+            if (!c.managed && now - c.mapped >= b.manages_after) {
                 const long state[2] = {kNormalState, 0};
                 XChangeProperty(d, c.client, wm_state, wm_state, 32, PropModeReplace,
                                 reinterpret_cast<const unsigned char *>(state), 2);
                 c.managed = true;
                 c.managed_at = now;
             }
-            if (!c.managed) {
-                finished = false;
-                continue;
-            }
-            if (!c.extents_given && behaviour_.extents_after &&
-                now - c.managed_at >= *behaviour_.extents_after) {
-                const long extents[4] = {0, 0, 0, 0};  // left, right, top, bottom: none seen
+            if (c.managed && !c.extents_given && gives_extents &&
+                now - c.managed_at >= *b.extents_after) {
+                // Left, right, top and bottom: the border, the unseen margin left out.
+                const long extents[4] = {border, border, border, border};
                 XChangeProperty(d, c.client, extents_atom, XA_CARDINAL, 32, PropModeReplace,
                                 reinterpret_cast<const unsigned char *>(extents), 4);
                 c.extents_given = true;
             }
-            if (!c.moved && behaviour_.moves_after &&
-                now - c.managed_at >= *behaviour_.moves_after) {
+            if (!c.shown && now - c.mapped >= b.shows_after) {
+                XMapWindow(d, c.frame);
+                c.shown = true;
+                c.shown_at = now;
+            }
+            if (c.managed && c.shown && !c.moved && b.moves_after &&
+                now - std::max(c.managed_at, c.shown_at) >= *b.moves_after) {
                 int x = 0, y = 0;
                 client_corner(c, &x, &y);
-                place(c, x, y + behaviour_.moved_by, c.width, c.height);
+                place(c, x, y + b.moved_by, c.width, c.height);
                 c.moved = true;
             }
-            finished = finished && c.managed && (c.extents_given || !behaviour_.extents_after) &&
-                       (c.moved || !behaviour_.moves_after);
+            const bool placed = c.managed && c.shown && (c.extents_given || !gives_extents) &&
+                                (c.moved || !b.moves_after);
+            if (placed && b.full_screen_at_once && !c.put_in_full_screen) {
+                enter_full_screen(c);
+                c.put_in_full_screen = true;
+            }
+            // A leave under way: the state first, then the place and size of before.
+            if (c.leave_asked && !c.state_dropped && now - *c.leave_asked >= *b.leaves_after) {
+                drop_state(c);
+                c.state_dropped = now;
+            }
+            if (c.state_dropped && !b.restores_after) {
+                c.leave_asked.reset();
+                c.state_dropped.reset();
+            } else if (c.state_dropped && now - *c.state_dropped >= *b.restores_after) {
+                place(c, c.saved_x, c.saved_y, c.saved_width, c.saved_height);
+                c.leave_asked.reset();
+                c.state_dropped.reset();
+            }
+            finished = finished && placed && (c.put_in_full_screen || !b.full_screen_at_once);
         }
         // Said once the server has carried out all it was asked, so that whoever reads the
         // windows then finds them as they are to stay.
