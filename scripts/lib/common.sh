@@ -163,11 +163,25 @@ preset_variable() { # preset variable
         sed -n "s/^  $2\\(:[A-Z]*\\)\\{0,1\\}=\"\\(.*\\)\"\$/\\2/p"
 }
 
+# A build taken as it is, neither configured nor built again: ILUMINACAO_BUILT=PRESET=FOLDER.
+# CI sets it once it has built the default preset, for the scripts that then read that build
+# side by side: were each to configure it again, one would rewrite the files that another
+# reads. Sets $build to the folder if the preset is the one named.
+built_as_is() { # preset
+    local given=${ILUMINACAO_BUILT:-}
+    [ "${given%%=*}" = "$1" ] || return 1
+    build=${given#*=}
+    [ -f "$build/CMakeCache.txt" ] ||
+        { say "$me: ILUMINACAO_BUILT names $build for the $1 preset, but no build is there"; exit 1; }
+}
+
 # Configures the preset's build folder, every time, so that the preset's settings hold
 # whatever ran there before; sets $build to the folder, as CMake reports it. CMake's messages
-# go to configure.log in it; its warnings show too.
+# go to configure.log in it; its warnings show too. A build taken as it is (built_as_is) is
+# left alone.
 configure_preset() {
     local preset=$1
+    ! built_as_is "$preset" || return 0
     (cd "$root" && cmake --list-presets) | grep -q "^ *\"$preset\"" || {
         say "$me: no preset \"$preset\" in CMakePresets.json (cmake --list-presets shows them)"
         exit 2
@@ -195,10 +209,15 @@ configure_preset() {
 }
 
 # Configures and builds the preset (its default targets, or those given). Compiler messages
-# show; the progress shows as a percentage; the whole output goes to build.log.
+# show; the progress shows as a percentage; the whole output goes to build.log. A build taken
+# as it is (built_as_is) is only named.
 build_preset() {
     local preset=$1
     shift
+    if built_as_is "$preset"; then
+        say "The $preset preset, as built in $(shown_path "$build")/."
+        return
+    fi
     configure_preset "$preset"
     local targets=() started=$SECONDS
     [ $# -eq 0 ] || targets=(--target "$@")
