@@ -292,11 +292,25 @@ preset_variable() { # preset variable
         sed -n "s/^  $2\\(:[A-Z]*\\)\\{0,1\\}=\"\\(.*\\)\"\$/\\2/p"
 }
 
+# A build taken as it is, neither configured nor built again: ILUMINACAO_BUILT=PRESET=FOLDER.
+# CI sets it once it has built the default preset, for the scripts that then read that build
+# side by side: were each to configure it again, one would rewrite the files that another
+# reads. Sets $build to the folder if the preset is the one named.
+built_as_is() { # preset
+    local given=${ILUMINACAO_BUILT:-}
+    [ "${given%%=*}" = "$1" ] || return 1
+    build=${given#*=}
+    [ -f "$build/CMakeCache.txt" ] ||
+        { say "$me: ILUMINACAO_BUILT names $build for the $1 preset, but no build is there"; exit 1; }
+}
+
 # Configures the preset's build folder, every time, so that the preset's settings hold
 # whatever ran there before; sets $build to the folder, as CMake reports it. CMake's messages
-# go to configure.log in it; its warnings show too.
+# go to configure.log in it; its warnings show too. A build taken as it is (built_as_is) is
+# left alone.
 configure_preset() {
     local preset=$1
+    ! built_as_is "$preset" || return 0
     (cd "$root" && cmake --list-presets) | grep -q "^ *\"$preset\"" || {
         say "$me: no preset \"$preset\" in CMakePresets.json (cmake --list-presets shows them)"
         exit 2
@@ -324,10 +338,15 @@ configure_preset() {
 }
 
 # Configures and builds the preset (its default targets, or those given). Compiler messages
-# show; the progress shows as a percentage; the whole output goes to build.log.
+# show; the progress shows as a percentage; the whole output goes to build.log. A build taken
+# as it is (built_as_is) is only named.
 build_preset() {
     local preset=$1
     shift
+    if built_as_is "$preset"; then
+        say "The $preset preset, as built in $(shown_path "$build")/."
+        return
+    fi
     configure_preset "$preset"
     local targets=() started=$SECONDS
     [ $# -eq 0 ] || targets=(--target "$@")
@@ -343,11 +362,12 @@ build_preset() {
 }
 
 # Runs the preset's tests (after build_preset), each test's own time limit holding and this
-# one for a test that has none. CTest's own output shows (each test as it ends, and a failed
-# test's whole output: its presets' outputOnFailure), with the progress beside it on a
-# terminal; then how many passed, failed and were skipped in each group (CTest label), and
-# last the line "N passed, N failed" (", N skipped" when some were), which CI reads. Fails if
-# any test fails or CTest does. With CTest's own listing or verbose options, CTest's alone.
+# one for a test that has none. CTest's whole output goes to a log in the build's Testing/;
+# what shows is the progress, each failed test's whole output (its presets' outputOnFailure)
+# and anything unexpected (follow_ctest), then how many passed, failed and were skipped in
+# each group (CTest label), the failed tests' names, the log's path, and last the line "N
+# passed, N failed" (", N skipped" when some were), which CI reads. Fails if any test fails
+# or CTest does. With CTest's own listing or verbose options, CTest's output alone.
 test_preset() { # preset [CTest arguments...]
     local preset=$1
     shift
@@ -361,42 +381,17 @@ test_preset() { # preset [CTest arguments...]
                 ;;
         esac
     done
+    # One name a test preset: scripts/windows runs its own in the same build.
     local testing="$build/Testing" status=0
+    local log="$testing/$preset-ctest.log" listing="$testing/$preset-listing.log"
+    local results="$testing/$preset-results.tsv"
     mkdir -p "$testing"
     # Each test's labels, from CTest's own listing ("Labels: ..." before each test's name).
-    (cd "$root" && ctest --preset "$preset" -N -V) >"$testing/listing.log"
-    (cd "$root" && "${ctest[@]}" "$@") | follow_ctest "$testing/results.tsv" || status=$?
-    awk -f "$root/scripts/lib/test_report.awk" "$testing/listing.log" "$testing/results.tsv" ||
-        status=1
+    (cd "$root" && ctest --preset "$preset" -N -V) >"$listing"
+    (cd "$root" && "${ctest[@]}" "$@") 2>&1 | follow_ctest "$log" "$results" || status=$?
+    awk -v shown="$(shown_path "$log")" -f "$root/scripts/lib/test_report.awk" "$listing" \
+        "$results" "$log" || status=1
     return "$status"
-}
-
-# Reads CTest's output and passes it on, but for its "Start N: ..." lines: each line for a test
-# that ends goes to the file given as NAME<TAB>RESULT, RESULT as CTest words it ("Passed",
-# "***Timeout" ...), and on a terminal becomes the progress, "Tests: 57 of 144 run, 1 failed".
-follow_ctest() { # file
-    local file=$1 line started=$SECONDS done=0 failed=0 skipped=0 text
-    local pattern='^ *[0-9]+/([0-9]+) Test +#[0-9]+: (.+) \.+ *(.*[^ ]) +[0-9.]+ sec$'
-    : >"$file"
-    while IFS= read -r line || [ -n "$line" ]; do
-        [[ ! $line =~ ^\ +Start\ +[0-9]+:\  ]] || continue
-        progress_clear
-        printf '%s\n' "$line"
-        [[ $line =~ $pattern ]] || continue
-        printf '%s\t%s\n' "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}" >>"$file"
-        done=$((done + 1))
-        case ${BASH_REMATCH[3]} in
-            Passed) ;;
-            *Skipped* | *Disabled*) skipped=$((skipped + 1)) ;;
-            *) failed=$((failed + 1)) ;;
-        esac
-        if progress_on_terminal; then
-            text="Tests: $done of ${BASH_REMATCH[1]} run, $failed failed"
-            [ "$skipped" -eq 0 ] || text+=", $skipped skipped"
-            progress "$text ($((SECONDS - started)) s)"
-        fi
-    done
-    progress_clear
 }
 
 # Stops a process that the script started: asks it to end, then makes it.

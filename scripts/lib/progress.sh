@@ -2,9 +2,9 @@
 # Progress of long steps, for the scripts: on a terminal, one line redrawn in place; in a log
 # or on CI, which have none, plain lines, at most one every few seconds, so that the log shows
 # the work going on without a line per step. Then the readers that turn CMake's build
-# output and apt's status lines into such progress. Sourced by common.sh, not run.
+# output, CTest's and apt's status lines into such progress. Sourced by common.sh, not run.
 
-progress_seconds=5   # off a terminal, the time between two progress lines
+progress_seconds=15  # off a terminal, the time between two progress lines
 progress_columns=100 # no line longer, whatever the terminal's width
 progress_shown=      # on a terminal: a progress line is on the screen, not yet ended
 progress_printed=-1000
@@ -69,6 +69,54 @@ follow_build() { # log title
         fi
     done
     exec {build_log}>&-
+    progress_clear
+}
+
+# Reads CTest's output (standard output and errors together) and keeps all of it in the log
+# given. Each test's result line goes to the results file as NAME<TAB>RESULT, RESULT as CTest
+# words it ("Passed", "***Timeout" ...), and becomes the progress, "Tests: 57 of 144 run, 1
+# failed (12 s)". A failed test's result line shows, its padding dropped, with the whole
+# output that CTest prints after it (the presets' outputOnFailure); so does any other line
+# but the header, the "Start" lines and the summary at the end, which the report replaces (a
+# CTest error, an executable not found). Prints nothing else: a passing run fits a screen.
+follow_ctest() { # log results
+    local log=$1 results=$2 line started=$SECONDS done=0 failed=0 skipped=0 text
+    local failing='' summary=''
+    local result='^ *([0-9]+)/([0-9]+) Test +(#[0-9]+): (.+[^ .]) *\.+ *(.*[^ ]) +([0-9.]+) sec$'
+    : >"$results"
+    exec {ctest_log}>"$log"
+    progress --now "Running the tests ..."
+    while IFS= read -r line || [ -n "$line" ]; do
+        printf '%s\n' "$line" >&"$ctest_log"
+        if [ -n "$summary" ]; then
+            continue
+        elif [[ $line =~ ^[0-9]+%\ tests\ passed ]]; then
+            summary=1
+        elif [[ $line =~ ^\ +Start\ +[0-9]+:\  ]]; then
+            failing=
+        elif [[ $line =~ $result ]]; then
+            printf '%s\t%s\n' "${BASH_REMATCH[4]}" "${BASH_REMATCH[5]}" >>"$results"
+            done=$((done + 1))
+            failing=
+            case ${BASH_REMATCH[5]} in
+                Passed) ;;
+                *Skipped* | *Disabled*) skipped=$((skipped + 1)) ;;
+                *)
+                    failed=$((failed + 1))
+                    failing=1
+                    progress_clear
+                    printf '\n%s/%s Test %s: %s ... %s %s sec\n' "${BASH_REMATCH[@]:1:6}"
+                    ;;
+            esac
+            text="Tests: $done of ${BASH_REMATCH[2]} run, $failed failed"
+            [ "$skipped" -eq 0 ] || text+=", $skipped skipped"
+            progress "$text ($((SECONDS - started)) s)"
+        elif [ -n "$failing" ] || { [ -n "$line" ] && [[ $line != "Test project "* ]]; }; then
+            progress_clear
+            printf '%s\n' "$line"
+        fi
+    done
+    exec {ctest_log}>&-
     progress_clear
 }
 
