@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/desktops.h"
@@ -178,7 +179,12 @@ TEST_P(UnderEachDesktop, UpCoversTheScreenAndDownBringsBackTheWindowAsItOpened) 
         ExpectAsItOpened(std::string(round) + ", Down");
     }
 
-    // Moved and resized from outside, as a user does through the window manager.
+    // Moved and resized from outside, as a user does through the window manager, a while
+    // after Down: an Up that came before the program had taken where the window opened leaves
+    // that to Down, which takes it once all has stayed the same a while; openbox has given the
+    // window back by itself before then.
+    std::this_thread::sleep_for(kLookOver);
+    CaptureLaterFrame(display_, window_);
     const Geometry elsewhere = {200, 150, 400, 300};
     ASSERT_NO_FATAL_FAILURE(ChangeFromOutside(elsewhere, CWX | CWY | CWWidth | CWHeight));
     PressKeys(display_, {XK_Down});

@@ -410,10 +410,6 @@ const StandInCase kStandIns[] = {
     {.name = "LeavesTheWindowCoveringTheScreen", .behaviour = {.restores_after = std::nullopt}},
 };
 
-// Long enough after the window shows for the program to have taken where it opened, however
-// the window manager went: the look ends at its bound, 2 s after it started, at the latest.
-const auto kLookOver = std::chrono::milliseconds(2500);
-
 class UnderAStandInWindowManager : public UnderADesktop,
                                    public ::testing::WithParamInterface<StandInCase> {
   protected:

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@
 #include "support/window_manager.h"
 #include "support/windows_build.h"
 #include "support/x_server_test.h"
+
+// Long enough for the program to have taken where its window opened, however the window
+// manager went: the look at it ends at its bound, 2 s after it started (or started again, out
+// of full screen), at the latest. A user's move of the window comes later than that.
+const auto kLookOver = std::chrono::milliseconds(2500);
 
 class ProgramTest : public XServerTest {
   protected:
