@@ -15,11 +15,17 @@ need_packages_with_node() { # list...
     need_packages "${packages[@]}"
 }
 
-# puppeteer-core drives the machine's Chromium, so it downloads no browser of its own.
+# puppeteer-core drives the machine's Chromium, so it downloads no browser of its own. One
+# install at a time (scripts/lint and scripts/web --test side by side, as in CI, would each
+# empty node_modules/ under the other): the lock is on the lock file, and the second finds the
+# packages there once it has it.
 need_node_packages() {
-    local stamp="$web_tests/node_modules/.package-lock.json"
+    local stamp="$web_tests/node_modules/.package-lock.json" lock
+    exec {lock}<"$web_tests/package-lock.json"
+    flock "$lock"
     if [ ! -f "$stamp" ] || [ "$web_tests/package-lock.json" -nt "$stamp" ]; then
         (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) >&2 ||
             { say "npm could not install the packages of tests/web/package.json"; exit 1; }
     fi
+    exec {lock}<&-
 }
