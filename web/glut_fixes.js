@@ -209,8 +209,8 @@ mergeInto(LibraryManager.library, {
         GLUT[nome] = function(evento) {
           var desenha = nome == 'onKeydown' && ConsertosDoGlut.parado && paraOTeclado(evento);
           try { tratador(teclaDaPagina(evento) ? deixadoAoNavegador(evento) : evento); } catch (erro) { if (!(erro instanceof ExitStatus)) throw erro; }
-          // While paused, the frame that shows what the key did (a new mode, say), which the
-          // idle callback's would have; none once the key has ended the program.
+          // While paused, the one frame that shows what the key did (a new mode, say), as the
+          // spin's next frame would; none once the key has ended the program.
           if (desenha && ConsertosDoGlut.rodando()) _glutPostRedisplay();
         };
       });

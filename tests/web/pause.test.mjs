@@ -1,8 +1,7 @@
 // The page's Pausa control: it stops the spin, with no frame drawn, as in a hidden tab, but for
 // one for each key that the program takes meanwhile, and lets it go on from the angle where it
-// stopped; its pressed state is the program's. A reader
-// whose system asks for less motion (prefers-reduced-motion) gets the cubes still from the
-// first frame, the control pressed.
+// stopped; its pressed state is the program's. A reader whose system asks for less motion
+// (prefers-reduced-motion) gets the cubes still from the first frame, the control pressed.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { untilInPage } from './support/browser.mjs';
@@ -36,8 +35,7 @@ const inTab = (body) =>
 // its control, which the program takes and which draws one frame, showing the new mode on the
 // same pose but for the degree that a frame turns it (`drawn`: the desktop's steps to it); Down
 // in the window, whose resize draws one; or the tab hidden and shown again, which must not start
-// the spin.
-// `after`: the desktop's steps to the first frame once the spin goes on.
+// the spin. `after`: the desktop's steps to the first frame once the spin goes on.
 const difusa = '#controles button[data-tecla="d"]';
 const whilePaused = {
   nothing: { do: async () => {}, after: [11] },
