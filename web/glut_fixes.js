@@ -25,6 +25,8 @@
 //  - A resize of the page while index.wasm loads (a turn of the device) took a step of the loop
 //    before the program had started, which ended it. The loop's steps now wait for the loop.
 //  - The page can pause the loop (AlternaAPausa, src/platform/web.cpp): no idle callback then.
+//    A key that the program's keyboard callback takes meanwhile draws one frame, showing what
+//    the key changed: the program's key callbacks post no redisplay, leaving that to the spin.
 //  - GLUT takes every key that it hands over from the browser, Tab and Enter too, wherever the
 //    focus is: the page could be used only through the canvas. Tab now also moves the focus,
 //    and Enter and Space also press the focused button, while still reaching the program.
@@ -196,11 +198,20 @@ mergeInto(LibraryManager.library, {
           },
         });
       };
+      // A character that GLUT hands to the program's keyboard callback, as its handler decides.
+      // (The special keys, the arrows, act on the window, whose resize draws a frame.)
+      var paraOTeclado = function(evento) {
+        return !!GLUT.keyboardFunc && GLUT.getSpecialKey(evento['keyCode']) === null && GLUT.getASCIIKey(evento) !== null;
+      };
       // As Emscripten's other callers of user code do, end quietly on exit(), which throws.
       ['onKeydown', 'onKeyup'].forEach(function(nome) {
         var tratador = GLUT[nome];
         GLUT[nome] = function(evento) {
+          var desenha = nome == 'onKeydown' && ConsertosDoGlut.parado && paraOTeclado(evento);
           try { tratador(teclaDaPagina(evento) ? deixadoAoNavegador(evento) : evento); } catch (erro) { if (!(erro instanceof ExitStatus)) throw erro; }
+          // While paused, the one frame that shows what the key did (a new mode, say), as the
+          // spin's next frame would; none once the key has ended the program.
+          if (desenha && ConsertosDoGlut.rodando()) _glutPostRedisplay();
         };
       });
     },
@@ -266,7 +277,7 @@ mergeInto(LibraryManager.library, {
 
   // The page's pause, from src/platform/web.cpp: while it holds, the loop takes no step for the
   // idle callback, so no frame is drawn, as in a hidden tab; a posted redisplay (the window
-  // resized, whose canvas is then cleared) still draws one. Then the loop goes on.
+  // resized, whose canvas is then cleared, or a key taken) still draws one. Then the loop goes on.
   ParaOLacoDoGlut__deps: ['$ConsertosDoGlut'],
   ParaOLacoDoGlut: function(parado) {
     ConsertosDoGlut.parado = !!parado;

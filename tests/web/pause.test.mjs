@@ -1,7 +1,7 @@
-// The page's Pausa control: it stops the spin, with no frame drawn, as in a hidden tab, and
-// lets it go on from the angle where it stopped; its pressed state is the program's. A reader
-// whose system asks for less motion (prefers-reduced-motion) gets the cubes still from the
-// first frame, the control pressed.
+// The page's Pausa control: it stops the spin, with no frame drawn, as in a hidden tab, but for
+// one for each key that the program takes meanwhile, and lets it go on from the angle where it
+// stopped; its pressed state is the program's. A reader whose system asks for less motion
+// (prefers-reduced-motion) gets the cubes still from the first frame, the control pressed.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { untilInPage } from './support/browser.mjs';
@@ -31,12 +31,26 @@ const inTab = (body) =>
     assert.deepEqual(seen.errors, [], 'errors on the console');
   });
 
-// What happens while the spin is stopped, after frame 10: nothing, a key (which changes the
-// mode, shown once the spin goes on), or the tab hidden and shown again (which must not start
-// the spin).
+// What happens while the spin is stopped, after frame 10: nothing; a key, from the keyboard or
+// its control, which the program takes and which draws one frame, showing the new mode on the
+// same pose but for the degree that a frame turns it (`drawn`: the desktop's steps to it); Down
+// in the window, whose resize draws one; or the tab hidden and shown again, which must not start
+// the spin. `after`: the desktop's steps to the first frame once the spin goes on.
+const difusa = '#controles button[data-tecla="d"]';
 const whilePaused = {
-  nothing: { do: async () => {}, steps: [11] },
-  'd pressed': { do: (page) => page.keyboard.press('d'), steps: [10, 'd', 1] },
+  nothing: { do: async () => {}, after: [11] },
+  'd pressed': { do: (page) => page.keyboard.press('d'), drawn: [10, 'd', 1], after: [10, 'd', 2] },
+  'Difusa pressed': { do: (page, size) => press(page, size, difusa), drawn: [10, 'd', 1], after: [10, 'd', 2] },
+  // The program resizes the window a step after the key, on a timer of no delay, which has run
+  // once a timer of no delay set after it has.
+  'Down pressed': {
+    do: async (page) => {
+      await page.keyboard.press('ArrowDown');
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    },
+    drawn: [11],
+    after: [12],
+  },
   'the tab hidden and shown': {
     do: async (page) => {
       const other = await page.browser().newPage();
@@ -46,13 +60,13 @@ const whilePaused = {
       await untilInPage(page, () => !document.hidden, 'the tab shown');
       await other.close();
     },
-    steps: [11],
+    after: [11],
   },
 };
 
 describe('the Pausa control', { concurrency: true }, () => {
   for (const [device, size] of [['phone', phone], ['desktop', desktop]]) {
-    for (const [name, { do: meanwhile, steps }] of Object.entries(whilePaused)) {
+    for (const [name, { do: meanwhile, drawn, after }] of Object.entries(whilePaused)) {
       test(`${device}: stopped at frame 10, ${name}, then going on`, (t) =>
         inTab(async (page) => {
           await page.setViewport(size);
@@ -61,12 +75,17 @@ describe('the Pausa control', { concurrency: true }, () => {
           assert.equal(await pressed(page), 'false', 'Pausa pressed while the cubes spin');
           await press(page, size, pausa);
           assert.equal(await pressed(page), 'true', 'Pausa not pressed once stopped');
-          await meanwhile(page);
-          assert.deepEqual(await runTo(page, 40), [10, 0], 'frames drawn, and asked for, while stopped');
+          await meanwhile(page, size);
+          const stopped = drawn ? 11 : 10;
+          if (drawn) await assertDesktopFrame(t, await frameAt(page, 11), drawn);
+          assert.deepEqual(await runTo(page, 40), [stopped, 0], 'frames drawn, and asked for, while stopped');
+          assert.equal(await pressed(page), 'true', 'Pausa not pressed while stopped');
+          const diffuse = await page.$eval(difusa, (b) => b.getAttribute('aria-pressed'));
+          assert.equal(diffuse, String(Boolean(drawn?.includes('d'))), 'Difusa pressed while stopped');
           await press(page, size, pausa);
           assert.equal(await pressed(page), 'false', 'Pausa pressed once going on');
           // The frame after the last one drawn: the cubes turned one degree more.
-          await assertDesktopFrame(t, await frameAt(page, 11), steps);
+          await assertDesktopFrame(t, await frameAt(page, stopped + 1), after);
         }));
     }
   }
