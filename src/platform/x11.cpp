@@ -65,6 +65,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -547,6 +548,9 @@ int PerdeAConexao(Display *conexao) {
 }  // namespace
 
 void PreparaAPerdaDaConexao() {
+    // A write to a server that has gone would otherwise end the program by SIGPIPE, silently,
+    // before Xlib could see the broken connection and call the handler.
+    std::signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(PerdeAConexao);
     glutInitErrorFunc(EncerraComoOGlut);
 }
