@@ -91,19 +91,21 @@ bool WaitForMoment(Display *display, Program &program, Moment moment) {
     return program.Running();
 }
 
-// Debian 13's Mesa GLX says this line of its own when the server goes while it
-// makes the window's drawable, before the program can know the connection is lost.
+// Debian 13's Mesa GLX says this line of its own when the server goes while it makes the
+// window's drawable, before the program can know the connection is lost.
 const char kDriversLine[] = "failed to create drawable\n";
 
-// One line: the program's, or the toolkit's where the toolkit ended first of a fault the lost
-// connection caused (a GL context it could not make, when the server goes as it makes one);
-// after the driver's own line, where the driver has one.
-::testing::AssertionResult SaysItLostTheDisplay(const std::string &error, const std::string &name) {
+// One line: the program's; or, while the window is being made, the toolkit's where the toolkit
+// ended first of a fault the lost connection caused (a GL context it could not make), and the
+// driver's own line before either.
+::testing::AssertionResult SaysItLostTheDisplay(const std::string &error, const std::string &name,
+                                                Moment moment) {
+    const bool making = moment == Moment::WindowMade;
     const std::string ours =
-        error.rfind(kDriversLine, 0) == 0 ? error.substr(sizeof kDriversLine - 1) : error;
+        making && error.rfind(kDriversLine, 0) == 0 ? error.substr(sizeof kDriversLine - 1) : error;
     const bool one_line = !ours.empty() && ours.find('\n') == ours.size() - 1;
     if (ours == "iluminacao: lost the connection to the display " + name + "\n" ||
-        (one_line && ours.rfind("freeglut (", 0) == 0)) {
+        (making && one_line && ours.rfind("freeglut (", 0) == 0)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "not one line that the display was lost: " << error;
@@ -134,7 +136,7 @@ TEST_P(LostDisplay, EndsWithOneLineAndStatusOne) {
         ASSERT_NE(status, -1) << "the program did not end in " << kPatienceSeconds
                               << " s once its X server had gone; stderr: " << program.Stderr();
         EXPECT_EQ(status, 1) << "stderr: " << program.Stderr();
-        EXPECT_TRUE(SaysItLostTheDisplay(program.Stderr(), server.Name()));
+        EXPECT_TRUE(SaysItLostTheDisplay(program.Stderr(), server.Name(), GetParam().moment));
         EXPECT_EQ(program.Stdout(), "");
         if (HasFailure()) break;
     }

@@ -198,20 +198,21 @@ mergeInto(LibraryManager.library, {
           },
         });
       };
-      // A character that GLUT hands to the program's keyboard callback, as its handler decides.
-      // (The special keys, the arrows, act on the window, whose resize draws a frame.)
-      var paraOTeclado = function(evento) {
-        return !!GLUT.keyboardFunc && GLUT.getSpecialKey(evento['keyCode']) === null && GLUT.getASCIIKey(evento) !== null;
+      // What the keys change in the program: its mode and its white ambient flag (their
+      // addresses exported). (The arrows act on the window, whose resize draws a frame.)
+      var estadoDoPrograma = function() {
+        return HEAP32[Module['_ModoDeIluminacao'] >> 2] + ',' + HEAP32[Module['_LuzAmbEhMax'] >> 2];
       };
       // As Emscripten's other callers of user code do, end quietly on exit(), which throws.
       ['onKeydown', 'onKeyup'].forEach(function(nome) {
         var tratador = GLUT[nome];
         GLUT[nome] = function(evento) {
-          var desenha = nome == 'onKeydown' && ConsertosDoGlut.parado && paraOTeclado(evento);
+          var antes = ConsertosDoGlut.parado ? estadoDoPrograma() : null;
           try { tratador(teclaDaPagina(evento) ? deixadoAoNavegador(evento) : evento); } catch (erro) { if (!(erro instanceof ExitStatus)) throw erro; }
-          // While paused, the one frame that shows what the key did (a new mode, say), as the
-          // spin's next frame would; none once the key has ended the program.
-          if (desenha && ConsertosDoGlut.rodando()) _glutPostRedisplay();
+          // While paused, the one frame that shows what the key changed (a new mode, say), as the
+          // spin's next frame would; none for a key that changed nothing (Tab from control to
+          // control would otherwise turn the cubes), nor once the key has ended the program.
+          if (antes !== null && ConsertosDoGlut.rodando() && estadoDoPrograma() !== antes) _glutPostRedisplay();
         };
       });
     },

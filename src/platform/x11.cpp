@@ -70,6 +70,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/glut.h"
@@ -535,8 +536,7 @@ int PerdeAConexao(Display *conexao) {
     if (plataforma.glutEncerra) _exit(1);
     const char inicio[] = "iluminacao: lost the connection to the display ";
     const char *const nome = DisplayString(conexao);
-    std::size_t tamanho = 0;
-    while (nome[tamanho] != '\0') ++tamanho;
+    const std::size_t tamanho = std::strlen(nome);
     char fimDeLinha[] = "\n";
     const iovec partes[] = {{const_cast<char *>(inicio), sizeof inicio - 1},
                             {const_cast<char *>(nome), tamanho},

@@ -32,7 +32,7 @@ const inTab = (body) =>
   });
 
 // What happens while the spin is stopped, after frame 10: nothing; a key, from the keyboard or
-// its control, which the program takes and which draws one frame, showing the new mode on the
+// its control, which changes what the program shows and so draws one frame, showing the new mode on the
 // same pose but for the degree that a frame turns it (`drawn`: the desktop's steps to it); Down
 // in the window, whose resize draws one; or the tab hidden and shown again, which must not start
 // the spin. `after`: the desktop's steps to the first frame once the spin goes on.
@@ -41,6 +41,14 @@ const whilePaused = {
   nothing: { do: async () => {}, after: [11] },
   'd pressed': { do: (page) => page.keyboard.press('d'), drawn: [10, 'd', 1], after: [10, 'd', 2] },
   'Difusa pressed': { do: (page, size) => press(page, size, difusa), drawn: [10, 'd', 1], after: [10, 'd', 2] },
+  // Keys that change nothing the frame shows, Tab from control to control among them: no frame.
+  'Tab and x pressed': {
+    do: async (page) => {
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('x');
+    },
+    after: [11],
+  },
   // The program resizes the window a step after the key, on a timer of no delay, which has run
   // once a timer of no delay set after it has.
   'Down pressed': {
