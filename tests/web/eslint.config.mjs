@@ -26,6 +26,7 @@ const emscripten = {
   ABORT: 'readonly',
   runtimeExited: 'readonly',
   ExitStatus: 'readonly',
+  HEAP32: 'readonly',
   abort: 'readonly',
   err: 'readonly',
   GLUT: 'readonly',
